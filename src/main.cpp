@@ -1,0 +1,19 @@
+#include "platform/Fonts.h"
+#include "platform/Forms.h"
+#include "startup/Module1.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kestrova"));
+    QApplication::setApplicationDisplayName(QStringLiteral("kestrova"));
+    // The program ends when its last window is unloaded, hidden ones included.
+    QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutions();
+    Module1::Main();
+    // Main returns once the main window is shown; when it could not be, no window is loaded and the run ends.
+    if (Forms::loaded().isEmpty())
+        return 0;
+    return QApplication::exec();
+}

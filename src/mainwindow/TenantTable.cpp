@@ -1,0 +1,107 @@
+#include "mainwindow/TenantTable.h"
+
+#include <QList>
+
+namespace TenantTable {
+namespace {
+
+// The school servers. The addresses are settings of each school.
+const QList<ServerRow>& serverRows() {
+    static const QList<ServerRow> rows = [] {
+        auto row = [](const char* key, const char* host, const char* exe) {
+            return ServerRow{QString::fromLatin1(key), QString::fromLatin1(host), QString::fromLatin1(exe), 6, true, {}, {}, {}, {}};
+        };
+        QList<ServerRow> r;
+        r << row("L310", "192.0.2.10:8080", "");
+        r << row("L374", "192.0.2.74", "");
+        r << row("L439", "192.0.2.39", "Corvel_DVD.exe");
+        r << row("M580", "198.51.100.80", "Mistra_DVD.exe");
+        r << row("L358", "192.0.2.58", "Olvenor_DVD.exe");
+        r << row("L427", "192.0.2.27", "Zuppin_DVD.exe");
+        ServerRow l451 = row("L451", "192.0.2.51", "Fendral_DVD.exe");
+        l451.deviceNote = QStringLiteral("(電腦共2台)");
+        l451.pointNote1 = QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，");
+        l451.pointNote2a = QStringLiteral("2. 只能從2台固定設備登入，第3台將無法順利登入。");
+        l451.pointNote2b = QString();
+        r << l451;
+        r << row("L392", "203.0.113.92", "Pandry_DVD.exe");
+        r << row("L415", "203.0.113.15", "Ruvik_DVD.exe");
+        r << row("L342", "198.51.100.42", "Selbo_DVD.exe");
+        r << row("L326", "198.51.100.26", "Qiv_DVD.exe");
+        r << row("L386", "203.0.113.86", "Gorvin_DVD.exe");
+        r << row("L463", "203.0.113.63", "Lusset_DVD.exe");
+        ServerRow w = row("W*", "qzweb.vorlix.example", "QZWeb_DVD.exe");
+        w.studentNoLength = 7;
+        w.filterOffered = false;
+        r << w;
+        return r;
+    }();
+    return rows;
+}
+
+const ServerRow& defaultServerRow() {
+    static const ServerRow row{QString(), QStringLiteral("192.168.50.10:8080"), QStringLiteral("QZ_DVD.exe"), 6, true, {}, {}, {}, {}};
+    return row;
+}
+
+struct School {
+    const char* code;
+    QString shortName; // the title is the short name followed by "Kestrova"
+    QString fullName;
+    QString telephone;
+};
+
+const QList<School>& titleSchools() {
+    static const QList<School> rows = {
+        {"L374", QStringLiteral("Averin"), QStringLiteral("艾維林文理補習班"), QStringLiteral("(02)2365-0374")},
+        {"L439", QStringLiteral("Corvel"), QStringLiteral("柯維爾升學補習班"), QStringLiteral("(03)5331-0439")},
+        {"M580", QStringLiteral("Mistra"), QStringLiteral("米斯卓數理補習班"), QStringLiteral("(04)2258-0580")},
+        {"L358", QStringLiteral("Olvenor"), QStringLiteral("奧維諾文理補習班"), QStringLiteral("(02)2911-0358")},
+        {"L427", QStringLiteral("Zuppin"), QStringLiteral("卓品升學補習班"), QStringLiteral("(07)2227-0427")},
+        {"L451", QStringLiteral("Fendral"), QStringLiteral("芬卓爾文理補習班"), QStringLiteral("(06)2135-0451")},
+        {"L392", QStringLiteral("Pandry"), QStringLiteral("潘卓文理補習班"), QStringLiteral("(02)2708-0392")},
+        {"L342", QStringLiteral("Selbo"), QStringLiteral("賽爾柏數理補習班"), QStringLiteral("(03)4225-0342")},
+        {"L326", QStringLiteral("Qiv"), QStringLiteral("祺維升學補習班"), QStringLiteral("(04)2376-0326")},
+        {"L415", QStringLiteral("Ruvik"), QStringLiteral("如維克文理補習班"), QStringLiteral("(05)2781-0415")},
+        {"L386", QStringLiteral("Gorvin"), QStringLiteral("高文升學補習班"), QStringLiteral("(07)3815-0386")},
+        {"L463", QStringLiteral("Lusset"), QStringLiteral("露賽特數理補習班"), QStringLiteral("(08)7326-0463")},
+    };
+    return rows;
+}
+
+const QString providerShortName = QStringLiteral("Tolvane");
+const QString providerTelephone = QStringLiteral("(02)2790-5566");
+
+} // namespace
+
+const ServerRow& serverRow(const QString& schoolCode) {
+    for (const ServerRow& row : serverRows()) {
+        if (row.key == QLatin1String("W*") ? schoolCode.startsWith(QLatin1Char('W')) : row.key == schoolCode)
+            return row;
+    }
+    return defaultServerRow();
+}
+
+TitleRow titleRow(const QString& schoolCode) {
+    const QString defaultTitle = providerShortName + QStringLiteral("Kestrova");
+    const TitleRow fallback{defaultTitle, defaultTitle + QStringLiteral(" TEL: ") + providerTelephone,
+                            providerShortName + QStringLiteral(" TEL: ") + providerTelephone};
+    if (schoolCode == QLatin1String("L310"))
+        return fallback;
+    for (const School& s : titleSchools()) {
+        if (schoolCode == QLatin1String(s.code)) {
+            const QString title = s.shortName + QStringLiteral("Kestrova");
+            return {title, title + QStringLiteral(" TEL: ") + s.telephone,
+                    s.fullName + QStringLiteral(" TEL: ") + s.telephone};
+        }
+    }
+    if (schoolCode == QLatin1String("W6094")) {
+        const QString name = QStringLiteral("Quzel");
+        const QString title = name + QStringLiteral("vire");
+        return {title, title + QStringLiteral(" TEL: ") + QStringLiteral("(02)8811-6094"),
+                name + QStringLiteral(" TEL: ") + providerTelephone};
+    }
+    return fallback;
+}
+
+} // namespace TenantTable

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The built-in tenant table: two lookups on the school code, each taking its first match.
+namespace TenantTable {
+
+inline const QString defaultDeviceNote = QStringLiteral("(電腦或手機或平板共2台)");
+inline const QString defaultPointNote1 = QStringLiteral("註：1. 同一堂課扣完點數後，必須於補習班規定使用時間內看完，");
+inline const QString defaultPointNote2a = QStringLiteral("2. 只能從2台固定設備(電腦或手機或平板共2台)登入，");
+inline const QString defaultPointNote2b = QStringLiteral("第3台將無法順利登入。");
+
+struct ServerRow {
+    QString key;           // a school code, "W*", or empty for the default row
+    QString serverHost;    // host or IPv4 address, optionally ":" and a port
+    QString exeName;       // empty: the row does not set it
+    short studentNoLength; // 6, or 7
+    bool filterOffered;    // whether imgShowOK and chkShowOK are shown
+    std::optional<QString> deviceNote;                       // the row's own notes, when it has them
+    std::optional<QString> pointNote1, pointNote2a, pointNote2b;
+};
+
+struct TitleRow {
+    QString windowTitle;
+    QString statusText;
+    QString contactText;
+};
+
+// The first server row whose key matches the code exactly ("W*": any code beginning with "W"),
+// else the default row.
+const ServerRow& serverRow(const QString& schoolCode);
+// "L310" first takes the default texts; then the rows of their own; any other code the default.
+TitleRow titleRow(const QString& schoolCode);
+
+} // namespace TenantTable

@@ -1,0 +1,68 @@
+#include "mainwindow/frmMain.h"
+
+namespace {
+// A hidden label whose design caption is its own name.
+Label* hiddenLabel(QWidget* parent, const QString& name) {
+    auto* l = new Label(parent, name, name);
+    l->hide();
+    return l;
+}
+} // namespace
+
+frmMain::frmMain() : Form(QStringLiteral("frmMain")) { createControls(); }
+
+void frmMain::createControls() {
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+
+    lblLoginTime = hiddenLabel(this, QStringLiteral("lblLoginTime"));
+    lblFlag = hiddenLabel(this, QStringLiteral("lblFlag"));
+    lblClassID = hiddenLabel(this, QStringLiteral("lblClassID"));
+    lblWeekID = hiddenLabel(this, QStringLiteral("lblWeekID"));
+    lblmovie = hiddenLabel(this, QStringLiteral("lblmovie"));
+    lblLogoutCmd = hiddenLabel(this, QStringLiteral("lblLogoutCmd"));
+    lblErrCount = hiddenLabel(this, QStringLiteral("lblErrCount"));
+    lblErrTimes = hiddenLabel(this, QStringLiteral("lblErrTimes"));
+    lblStartPlayTime = hiddenLabel(this, QStringLiteral("lblStartPlayTime"));
+    lblChinese = new Label(this, QStringLiteral("lblChinese"), QStringLiteral("繁"));
+    lblChinese->hide();
+
+    picStatus = new PictureBox(this, QStringLiteral("picStatus"));
+    picStatus->Move(0, 0, 20000, 390);
+    Picture2 = placed(new PictureBox(picStatus, QStringLiteral("Picture2")), 0, 0, 1575, 375);
+    lblVersion = placed(new Label(Picture2, QStringLiteral("lblVersion"), QStringLiteral("lblVersion")), 60, 60, 1500, 300);
+    picStatus1 = placed(new PictureBox(picStatus, QStringLiteral("picStatus1")), 0, 0, 15000, 375);
+    lblStatusName = placed(new Label(picStatus1, QStringLiteral("lblStatusName"), QStringLiteral("lblStatusName")), 60, 60, 14000, 300);
+
+    lblMain = placed(new Image(this, QStringLiteral("lblMain")), 0, 0, 3765, 1395);
+    lblMain->hide();
+    lblLogOut = placed(new Image(this, QStringLiteral("lblLogOut")), 0, 0, 3765, 1380);
+    lblPrevious = placed(new Image(this, QStringLiteral("lblPrevious")), 0, 0, 3975, 1755);
+
+    picLogin = placed(new PictureBox(this, QStringLiteral("picLogin")), 0, 0, 5055, 4575);
+    picLogin->setBackColor(Qt::white);
+
+    picDeviceError = placed(new PictureBox(this, QStringLiteral("picDeviceError")), 0, 0, 6135, 4575);
+    picDeviceError->setBackColor(vbColor(0xD0D0D0));
+    picDeviceError->hide();
+    lblDeviceError2 = placed(new Label(picDeviceError, QStringLiteral("lblDeviceError2")), 720, 1080, 5200, 480);
+    lblDeviceError2->setFont(vbFont(QStringLiteral("新細明體"), 18));
+
+    picClass = placed(new PictureBox(this, QStringLiteral("picClass")), 0, 0, 12660, 6570);
+    picClass->setBackColor(Qt::white);
+    picClass->hide();
+    chkShowOK = placed(new CheckBox(picClass, QStringLiteral("chkShowOK")), 8760, 5700, 300, 300);
+    chkShowOK->setValue(1);
+    imgShowOK = placed(new Image(picClass, QStringLiteral("imgShowOK")), 9080, 5700, 3750, 450);
+
+    picPoint = placed(new PictureBox(picClass, QStringLiteral("picPoint")), 0, 0, 8895, 4095);
+    picPoint->hide();
+    lblPointPS1 = placed(new Label(picPoint, QStringLiteral("lblPointPS1")), 240, 2400, 8400, 360);
+    lblPointPS2a = placed(new Label(picPoint, QStringLiteral("lblPointPS2a")), 240, 2800, 8400, 360);
+    lblPointPS2b = placed(new Label(picPoint, QStringLiteral("lblPointPS2b")), 240, 3200, 8400, 360);
+
+    picDisk = placed(new PictureBox(this, QStringLiteral("picDisk")), 0, 0, 9135, 6255);
+    picDisk->hide();
+
+    TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);
+}

@@ -1,0 +1,89 @@
+// The main window's load and the tenant settings.
+#include "mainwindow/TenantTable.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmTemp.h"
+#include "platform/BuildSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "playback/frmWater.h"
+#include "service/mShortCut.h"
+#include "startup/Module1.h"
+
+using namespace Module1;
+
+void frmMain::Form_Load() {
+    try {
+        if (SchoolCode == QLatin1String("L358")) {
+            if (GetSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
+                           QStringLiteral("0")) == QLatin1String("0")) {
+                try {
+                    mShortCut::CreateDesktopShortcut(lblChinese->Caption());
+                } catch (...) {
+                }
+                try {
+                    SaveSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
+                                QStringLiteral("1"));
+                } catch (...) {
+                }
+            }
+        }
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        try {
+            lblVersion->setCaption(QStringLiteral("版本: ") + AppVersion);
+        } catch (...) {
+        }
+        Forms::use<frmTemp>();
+        ApplyTenantSettings();
+        picLogin->show();
+        picClass->hide();
+        CreateWeekRows();
+        Forms::use<frmWater>();
+        Screen::setMousePointer(MousePointer::vbDefault);
+    } catch (const VbError& e) {
+        Screen::setMousePointer(MousePointer::vbDefault);
+        MsgBoxW(QStringLiteral(":") + e.description(), MsgStyle::vbCritical);
+        Program::End();
+    } catch (const std::exception& e) {
+        Screen::setMousePointer(MousePointer::vbDefault);
+        MsgBoxW(QStringLiteral(":") + QString::fromLocal8Bit(e.what()), MsgStyle::vbCritical);
+        Program::End();
+    }
+}
+
+void frmMain::ApplyTenantSettings() {
+    MediaHost = buildSettings().mediaHost;
+
+    imgShowOK->show();
+    chkShowOK->show();
+    lblDeviceError2->setCaption(TenantTable::defaultDeviceNote);
+    lblPointPS1->setCaption(TenantTable::defaultPointNote1);
+    lblPointPS2a->setCaption(TenantTable::defaultPointNote2a);
+    lblPointPS2b->setCaption(TenantTable::defaultPointNote2b);
+    StudentNoLength = 6;
+
+    const TenantTable::ServerRow& row = TenantTable::serverRow(SchoolCode);
+    // A build for a demo or test server names its address; otherwise the school's own address.
+    ServerHost = buildSettings().schoolServerHost.isEmpty() ? row.serverHost : buildSettings().schoolServerHost;
+    if (!row.exeName.isEmpty())
+        TenantExeName = row.exeName;
+    StudentNoLength = row.studentNoLength;
+    if (!row.filterOffered) {
+        imgShowOK->hide();
+        chkShowOK->hide();
+    }
+    if (row.deviceNote)
+        lblDeviceError2->setCaption(*row.deviceNote);
+    if (row.pointNote1)
+        lblPointPS1->setCaption(*row.pointNote1);
+    if (row.pointNote2a)
+        lblPointPS2a->setCaption(*row.pointNote2a);
+    if (row.pointNote2b)
+        lblPointPS2b->setCaption(*row.pointNote2b);
+
+    const TenantTable::TitleRow title = TenantTable::titleRow(SchoolCode);
+    setWindowTitle(title.windowTitle);
+    lblStatusName->setCaption(title.statusText);
+    ContactText = title.contactText;
+}

@@ -1,0 +1,4 @@
+// The class and week list.
+#include "mainwindow/frmMain.h"
+
+void frmMain::CreateWeekRows() {}

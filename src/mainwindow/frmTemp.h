@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Forms.h"
+
+#include <QHash>
+#include <QPixmap>
+
+// The main window's hidden picture store: the backgrounds, the skin pictures and the pressed and
+// released pictures of the picture buttons, by name. Loaded with the main window and never shown.
+class frmTemp : public Form {
+    Q_OBJECT
+public:
+    frmTemp();
+    // The picture of that name; a null pixmap when the store has none.
+    QPixmap Picture(const QString& name) const;
+    void setPicture(const QString& name, const QPixmap& picture) { pictures_.insert(name, picture); }
+
+protected:
+    void Form_Load() override;
+
+private:
+    QHash<QString, QPixmap> pictures_;
+};

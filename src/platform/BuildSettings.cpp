@@ -1,0 +1,6 @@
+#include "platform/BuildSettings.h"
+
+BuildSettings& buildSettings() {
+    static BuildSettings settings = defaultBuildSettings();
+    return settings;
+}

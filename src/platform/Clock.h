@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDateTime>
+#include <memory>
+
+// The time of day and the local date and time, behind a seam that tests replace.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since local midnight, with the fraction.
+    virtual double secondsSinceMidnight() const = 0;
+    virtual QDateTime now() const = 0;
+
+    static Clock& current();
+    static void install(std::shared_ptr<Clock> clock); // nullptr restores the system clock
+};
+
+// The run time's Timer function: seconds since midnight as single precision, as the waits compare them.
+inline float SecondsSinceMidnight() { return static_cast<float>(Clock::current().secondsSinceMidnight()); }
+inline QDateTime Now() { return Clock::current().now(); }

@@ -1,0 +1,322 @@
+#include "platform/Controls.h"
+
+#include "platform/VbError.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+int buttonCode(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton:
+        return MouseButton::vbLeftButton;
+    case Qt::RightButton:
+        return MouseButton::vbRightButton;
+    case Qt::MiddleButton:
+        return MouseButton::vbMiddleButton;
+    default:
+        return 0;
+    }
+}
+
+int shiftCode(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= 1;
+    if (m & Qt::ControlModifier)
+        s |= 2;
+    if (m & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+// Raises MouseDown/MouseUp/Click for a widget in the way the forms package does.
+template <class W> void emitDown(W* w, QMouseEvent* e) {
+    emit w->MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), Twips::fromPixels(e->position().x()),
+                      Twips::fromPixels(e->position().y()));
+}
+template <class W> void emitUpAndClick(W* w, QMouseEvent* e) {
+    emit w->MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), Twips::fromPixels(e->position().x()),
+                    Twips::fromPixels(e->position().y()));
+    if (e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint()))
+        emit w->Click();
+}
+} // namespace
+
+void ControlProps::Move(double left, double top, double width, double height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    const int x = Twips::toPixels(left);
+    const int y = Twips::toPixels(top);
+    self_->setGeometry(x, y, std::max(0, Twips::toPixels(left + width) - x), std::max(0, Twips::toPixels(top + height) - y));
+}
+
+void ControlProps::adoptPixelSize(int w, int h) {
+    width_ = Twips::fromPixels(w);
+    height_ = Twips::fromPixels(h);
+    self_->resize(w, h);
+}
+
+QFont vbFont(const QString& face, double points, bool bold, bool underline) {
+    QFont f(face);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+// ---- Label
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent), ControlProps(this) {
+    setObjectName(name);
+    QLabel::setText(caption);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString& caption) {
+    if (caption == text())
+        return;
+    QLabel::setText(caption);
+    if (autoSize_)
+        fitToText();
+    emit Change();
+}
+
+void Label::setForeColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void Label::setBackColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Label::setTransparent(bool transparent) { setAutoFillBackground(!transparent); }
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (on)
+        fitToText();
+}
+
+void Label::setFontSize(double points) {
+    fontSize_ = points;
+    QFont f = font();
+    f.setPointSizeF(points);
+    QLabel::setFont(f);
+    if (autoSize_)
+        fitToText();
+}
+
+void Label::setFont(const QFont& f) {
+    fontSize_ = f.pointSizeF();
+    QLabel::setFont(f);
+    if (autoSize_)
+        fitToText();
+}
+
+void Label::fitToText() {
+    const QSize s = sizeHint();
+    adoptPixelSize(s.width(), s.height());
+}
+
+void Label::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
+void Label::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
+void Label::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+
+// ---- PictureBox
+
+PictureBox::PictureBox(QWidget* parent, const QString& name) : QFrame(parent), ControlProps(this) {
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void PictureBox::setPicture(const QPixmap& p) {
+    picture_ = p;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::NoFrame); }
+
+void PictureBox::setStretch(bool on) {
+    stretch_ = on;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
+
+// ---- Image
+
+Image::Image(QWidget* parent, const QString& name) : QWidget(parent), ControlProps(this) { setObjectName(name); }
+
+void Image::setPicture(const QPixmap& p) {
+    picture_ = p;
+    if (!stretch_ && !p.isNull())
+        adoptPixelSize(p.width(), p.height());
+    update();
+}
+
+void Image::setStretch(bool on) {
+    stretch_ = on;
+    update();
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    if (stretch_)
+        p.drawPixmap(rect(), picture_);
+    else
+        p.drawPixmap(0, 0, picture_);
+}
+
+void Image::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
+void Image::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
+
+// ---- TextBox
+
+TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent), ControlProps(this) {
+    setObjectName(name);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t == last_)
+            return;
+        last_ = t;
+        emit Change();
+    });
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    int key = 0;
+    const QString t = e->text();
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        key = 13;
+    else if (e->key() == Qt::Key_Escape)
+        key = 27;
+    else if (e->key() == Qt::Key_Backspace)
+        key = 8;
+    else if (t.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        key = t.at(0).unicode();
+    if (key == 0) {
+        QLineEdit::keyPressEvent(e); // arrows, deletes, shortcuts: no KeyPress
+        return;
+    }
+    const int original = key;
+    emit KeyPress(key);
+    if (key == 0)
+        return;
+    if (key == original) {
+        if (key != 13)
+            QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QKeyEvent changed(e->type(), 0, e->modifiers(), QString(QChar(key)));
+    QLineEdit::keyPressEvent(&changed);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlainTextEdit(parent), ControlProps(this) {
+    setObjectName(name);
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(QWidget* parent, const QString& name) : QComboBox(parent), ControlProps(this) {
+    setObjectName(name);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            emit Click();
+    });
+}
+
+QString ComboBox::List(int index) const {
+    if (index < 0 || index >= count())
+        throw VbError(381, QStringLiteral("無效的屬性陣列索引"));
+    return itemText(index);
+}
+
+void ComboBox::setListIndex(int index) {
+    if (index < -1 || index >= count())
+        throw VbError(380, QStringLiteral("無效的屬性值"));
+    setCurrentIndex(index);
+}
+
+QString ListBox::List(int index) const {
+    if (index < 0 || index >= items_.size())
+        throw VbError(381, QStringLiteral("無效的屬性陣列索引"));
+    return items_.at(index);
+}
+
+// ---- CheckBox, OptionButton, CommandButton
+
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : QCheckBox(caption, parent), ControlProps(this) {
+    setObjectName(name);
+    connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
+}
+
+OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption)
+    : QRadioButton(caption, parent), ControlProps(this) {
+    setObjectName(name);
+    connect(this, &QRadioButton::clicked, this, [this] { emit Click(); });
+}
+
+CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)
+    : QPushButton(caption, parent), ControlProps(this) {
+    setObjectName(name);
+    connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+}
+
+// ---- Timer
+
+Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled) : QObject(parent) {
+    setObjectName(name);
+    interval_ = intervalMs;
+    enabled_ = enabled;
+    connect(&timer_, &QTimer::timeout, this, [this] { emit Tick(); });
+    apply();
+}
+
+void Timer::setInterval(int ms) {
+    interval_ = ms;
+    apply();
+}
+
+void Timer::setEnabled(bool on) {
+    enabled_ = on;
+    apply();
+}
+
+void Timer::apply() {
+    // A new interval or enabling restarts the count, as the forms run time does.
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+    else
+        timer_.stop();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+
+// Unload modes passed to Form_QueryUnload.
+namespace UnloadMode {
+inline constexpr int vbFormControlMenu = 0; // the user closed the window
+inline constexpr int vbFormCode = 1;        // code unloaded it
+} // namespace UnloadMode
+
+// A window of the forms model. It is loaded when first used or shown and unloaded when closed;
+// the loaded windows form one collection in the order they were loaded. The program ends when the
+// last loaded window is unloaded, hidden ones included.
+class Form : public QWidget, public ControlProps {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString Name() const { return objectName(); }
+    bool IsLoaded() const { return loaded_; }
+
+    // Loads the window (running Form_Load) when it is not loaded yet. Errors of Form_Load pass to the caller.
+    void Load();
+    // Loads the window when needed and shows it.
+    void Show();
+    // Loads the window when needed and shows it modal: returns when it is hidden or unloaded.
+    void ShowModal();
+    void Hide() { hide(); }
+    // Runs Form_QueryUnload and Form_Unload; unless one of them cancels, the window leaves the
+    // collection and is destroyed later. Returns false when the unload was cancelled.
+    bool Unload(int mode = UnloadMode::vbFormCode);
+
+    // The window's outer size and place in twips, frame included, as the forms run time reports them.
+    double Left() const override;
+    double Top() const override;
+    double Width() const override;
+    double Height() const override;
+    void Move(double left, double top, double width, double height) override;
+    void setLeft(double v) override;
+    void setTop(double v) override;
+    void setWidth(double v) override;
+    void setHeight(double v) override;
+    // The inner (client) size in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& cancel, int unloadMode) {
+        Q_UNUSED(cancel);
+        Q_UNUSED(unloadMode);
+    }
+    virtual void Form_Unload(int& cancel) { Q_UNUSED(cancel); }
+    virtual void Form_Resize() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool loaded_ = false;
+    bool unloading_ = false;
+};
+
+namespace Forms {
+// The loaded windows, first loaded first.
+const QList<Form*>& loaded();
+
+// The loaded window of type T, or nullptr.
+template <class T> T* find() {
+    for (Form* f : loaded())
+        if (auto* t = dynamic_cast<T*>(f))
+            return t;
+    return nullptr;
+}
+
+// The window of type T, loaded afresh when it is not loaded: any use of an unloaded window loads it.
+template <class T> T* use() {
+    if (T* t = find<T>())
+        return t;
+    T* t = new T();
+    t->Load();
+    return t;
+}
+
+// Unloads the window of type T when it is loaded; does nothing otherwise.
+template <class T> void unload() {
+    if (T* t = find<T>())
+        t->Unload();
+}
+
+// What happens when the last loaded window is unloaded. Production ends the event loop.
+void setOnLastUnloaded(std::function<void()> handler);
+
+// Used by Form.
+void registerLoaded(Form* form);
+void unregisterLoaded(Form* form);
+} // namespace Forms

@@ -1,0 +1,307 @@
+// The start-up state, the tenant table, the main window's load and the small shared helpers.
+#include "TestSupport.h"
+
+#include "mainwindow/TenantTable.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmTemp.h"
+#include "platform/BuildSettings.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "playback/frmWater.h"
+#include "service/mShortCut.h"
+#include "startup/Module1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Module1;
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::shared_ptr<MemorySettings> settings_;
+
+    // Unloads every window that a test left loaded.
+    static void unloadAll() {
+        const QList<Form*> forms = Forms::loaded();
+        for (Form* f : forms)
+            f->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs the main window's load for a school code and returns the window.
+    frmMain* loadFor(const QString& code) {
+        SchoolCode = code;
+        BranchCode.clear();
+        AppVersion = QStringLiteral("1.3.5");
+        ServerHost.clear();
+        TenantExeName.clear();
+        auto* w = new frmMain();
+        w->Load();
+        return w;
+    }
+
+private slots:
+    void initTestCase() {
+        Forms::setOnLastUnloaded({});
+        catchProgramEnd();
+    }
+
+    void init() {
+        settings_ = std::make_shared<MemorySettings>();
+        SettingsStore::install(settings_);
+        buildSettings() = defaultBuildSettings();
+        buildSettings().schoolServerHost.clear();
+    }
+
+    void cleanup() {
+        unloadAll();
+        SettingsStore::install(nullptr);
+    }
+
+    void mainSetsTheStartUpState_data() {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("branch");
+        QTest::addColumn<QString>("expectedCode");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::newRow("school build") << "L392" << "" << "L392" << "PandryKestrova";
+        QTest::newRow("branch build") << "L392" << "6094" << "W6094" << "Quzelvire";
+        QTest::newRow("other branch") << "L392" << "1234" << "W1234" << "TolvaneKestrova";
+    }
+    void mainSetsTheStartUpState() {
+        QFETCH(QString, school);
+        QFETCH(QString, branch);
+        QFETCH(QString, expectedCode);
+        QFETCH(QString, expectedTitle);
+        FakeMessageBox box;
+        buildSettings().schoolCode = school;
+        buildSettings().branchCode = branch;
+        Main();
+        QCOMPARE(SchoolCode, expectedCode);
+        QCOMPARE(BranchCode, branch);
+        QCOMPARE(AppVersion, QStringLiteral("1.3.5"));
+        QVERIFY(ServerCheckEnabled);
+        QVERIFY(ShowWeekNotes);
+        QVERIFY(!InClassEdition);
+        auto* main = Forms::find<frmMain>();
+        QVERIFY(main);
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), expectedTitle);
+        QVERIFY(main->picLogin->Visible());
+        QVERIFY(!main->picClass->Visible());
+        QVERIFY(IsFormLoaded(QStringLiteral("frmTemp")));
+        QVERIFY(IsFormLoaded(QStringLiteral("frmWater")));
+        QVERIFY(!Forms::find<frmWater>()->isVisible());
+        QVERIFY(!Forms::find<frmTemp>()->isVisible());
+        QCOMPARE(main->lblVersion->Caption(), QStringLiteral("版本: 1.3.5"));
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    void tenantSettings_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("filter");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("deviceNote");
+        QTest::addColumn<QString>("note3");
+        const QString dflt = TenantTable::defaultDeviceNote;
+        const QString dflt3 = TenantTable::defaultPointNote2b;
+        QTest::newRow("L392") << "L392" << "203.0.113.92" << "Pandry_DVD.exe" << 6 << true << "PandryKestrova" << dflt << dflt3;
+        QTest::newRow("L310") << "L310" << "192.0.2.10:8080" << "" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("L358") << "L358" << "192.0.2.58" << "Olvenor_DVD.exe" << 6 << true << "OlvenorKestrova" << dflt << dflt3;
+        QTest::newRow("W6094") << "W6094" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "Quzelvire" << dflt << dflt3;
+        QTest::newRow("W1234") << "W1234" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("W alone") << "W" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("lower-case l392") << "l392" << "192.168.50.10:8080" << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("lower-case w6094") << "w6094" << "192.168.50.10:8080" << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("L451") << "L451" << "192.0.2.51" << "Fendral_DVD.exe" << 6 << true << "FendralKestrova" << "(電腦共2台)" << "";
+    }
+    void tenantSettings() {
+        QFETCH(QString, code);
+        QFETCH(QString, host);
+        QFETCH(QString, exe);
+        QFETCH(int, length);
+        QFETCH(bool, filter);
+        QFETCH(QString, title);
+        QFETCH(QString, deviceNote);
+        QFETCH(QString, note3);
+        FakeMessageBox box;
+        settings_->values.insert(QStringLiteral("vorlix/frmmain/shortcut"), QStringLiteral("1"));
+        frmMain* w = loadFor(code);
+        QCOMPARE(ServerHost, host);
+        QCOMPARE(TenantExeName, exe);
+        QCOMPARE(int(StudentNoLength), length);
+        QCOMPARE(w->chkShowOK->Visible(), filter);
+        QCOMPARE(w->imgShowOK->Visible(), filter);
+        QCOMPARE(w->chkShowOK->Value(), 1); // a hidden filter stays on
+        QCOMPARE(w->windowTitle(), title);
+        QVERIFY(w->lblStatusName->Caption().startsWith(title + QStringLiteral(" TEL: (")));
+        QVERIFY(w->ContactText.contains(QStringLiteral(" TEL: (")));
+        QCOMPARE(w->lblDeviceError2->Caption(), deviceNote);
+        QCOMPARE(w->lblPointPS2b->Caption(), note3);
+        QCOMPARE(w->MediaHost, buildSettings().mediaHost);
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    void l451NotesAndTitleTexts() {
+        frmMain* w = loadFor(QStringLiteral("L451"));
+        QCOMPARE(w->lblPointPS1->Caption(), QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，"));
+        QCOMPARE(w->lblPointPS2a->Caption(), QStringLiteral("2. 只能從2台固定設備登入，第3台將無法順利登入。"));
+        unloadAll();
+        w = loadFor(QStringLiteral("W6094"));
+        // W6094's contact carries the service provider's telephone, its status the school's own.
+        const TenantTable::TitleRow dflt = TenantTable::titleRow(QStringLiteral("L310"));
+        QVERIFY(w->ContactText.endsWith(dflt.contactText.section(QStringLiteral(" TEL: "), 1)));
+        QVERIFY(!w->lblStatusName->Caption().endsWith(dflt.contactText.section(QStringLiteral(" TEL: "), 1)));
+    }
+
+    void buildServerReplacesTheTableAddress() {
+        buildSettings().schoolServerHost = QStringLiteral("127.0.0.1:18080");
+        loadFor(QStringLiteral("L310"));
+        QCOMPARE(ServerHost, QStringLiteral("127.0.0.1:18080"));
+        QCOMPARE(TenantExeName, QString());
+    }
+
+    void shortcutOncePerUser_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("flagBefore");
+        QTest::addColumn<bool>("desktopExists");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<QString>("flagAfter");
+        QTest::newRow("L358 first start") << "L358" << "" << true << true << "1";
+        QTest::newRow("L358 flag set") << "L358" << "1" << true << false << "1";
+        QTest::newRow("L358 flag other") << "L358" << "x" << true << false << "x";
+        QTest::newRow("L358 no desktop") << "L358" << "" << false << false << "1";
+        QTest::newRow("L392") << "L392" << "" << true << false << "";
+    }
+    void shortcutOncePerUser() {
+        QFETCH(QString, code);
+        QFETCH(QString, flagBefore);
+        QFETCH(bool, desktopExists);
+        QFETCH(bool, made);
+        QFETCH(QString, flagAfter);
+        TempHome home;
+        if (desktopExists)
+            QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
+        if (!flagBefore.isEmpty())
+            settings_->values.insert(QStringLiteral("vorlix/frmmain/shortcut"), flagBefore);
+        FakeMessageBox box;
+        loadFor(code);
+        const QString launcher = home.path() + QStringLiteral("/Desktop/OlvenorKestrova.desktop");
+        QCOMPARE(QFile::exists(launcher), made);
+        QCOMPARE(settings_->values.value(QStringLiteral("vorlix/frmmain/shortcut")), flagAfter);
+        QVERIFY(box.shown().isEmpty());
+        if (made) {
+            QFile f(launcher);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            QVERIFY(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QLatin1Char('"')));
+            QVERIFY(text.contains(QStringLiteral("Path=") + QCoreApplication::applicationDirPath() + QLatin1Char('\n')));
+            QVERIFY(!text.contains(QStringLiteral("Comment")));
+            QVERIFY(f.permissions() & QFile::ExeOwner);
+        }
+    }
+
+    void shortcutFailureIsIgnoredAndFlagged() {
+        TempHome home;
+        // The launcher's name is taken by a folder, so it cannot be written: the load goes on
+        // silently and the flag is still set.
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop/OlvenorKestrova.desktop")));
+        FakeMessageBox box;
+        frmMain* w = loadFor(QStringLiteral("L358"));
+        QVERIFY(w->IsLoaded());
+        QCOMPARE(settings_->values.value(QStringLiteral("vorlix/frmmain/shortcut")), QStringLiteral("1"));
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    void shortcutNameFollowsTheCaption_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("design caption") << "繁" << "OlvenorKestrova.desktop";
+        QTest::newRow("other caption") << "简" << "Olvenor_DVD.desktop";
+        QTest::newRow("empty caption") << "" << "Olvenor_DVD.desktop";
+    }
+    void shortcutNameFollowsTheCaption() {
+        QFETCH(QString, caption);
+        QFETCH(QString, file);
+        TempHome home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
+        mShortCut::CreateDesktopShortcut(caption);
+        QVERIFY(QFile::exists(home.path() + QStringLiteral("/Desktop/") + file));
+        QCOMPARE(QDir(home.path() + QStringLiteral("/Desktop")).entryList(QDir::Files).size(), 1);
+    }
+
+    void documentsFolder() {
+        TempHome home;
+        QCOMPARE(mShortCut::GetMyDocumentsPath(), QString());
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        QCOMPARE(mShortCut::GetMyDocumentsPath(), home.path() + QStringLiteral("/Documents"));
+    }
+
+    void loadErrorEndsTheProgram() {
+        // Reading the shortcut setting fails: ":" and the description, critical icon, then the end.
+        settings_->failReads = true;
+        FakeMessageBox box;
+        bool ended = false;
+        try {
+            loadFor(QStringLiteral("L358"));
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        QVERIFY(ended);
+        QCOMPARE(box.shown().size(), 1);
+        QCOMPARE(box.shown().at(0).prompt, QStringLiteral(":無法讀取設定"));
+        QCOMPARE(box.shown().at(0).style, 16);
+        QCOMPARE(box.shown().at(0).title, QString());
+    }
+
+    void waitSecondsDispatchesAndEnds() {
+        ClockGuard clock(std::make_shared<FakeClock>());
+        clock->setStepPerReading(0.01);
+        int fired = 0;
+        QTimer::singleShot(0, [&] { ++fired; });
+        WaitSeconds(0.5f);
+        QCOMPARE(fired, 1);
+        // 0.5 s at 0.01 s a reading: some fifty readings, not fewer.
+        QVERIFY(clock->now() >= QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0, 500)));
+    }
+
+    void waitSecondsEndsAtMidnight() {
+        ClockGuard clock(std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59, 900))));
+        clock->setStepPerReading(0.05);
+        WaitSeconds(60.0f);
+        // It ended just past midnight rather than after a minute.
+        QVERIFY(clock->now() < QDateTime(QDate(2026, 12, 17), QTime(0, 0, 1)));
+    }
+
+    void isFormLoadedIsExact() {
+        Forms::use<frmWater>();
+        QVERIFY(IsFormLoaded(QStringLiteral("frmWater")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmwater")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater ")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmVLCPlayer")));
+        Forms::unload<frmWater>();
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
+    }
+
+    void lastUnloadedWindowEndsTheRun() {
+        int ended = 0;
+        Forms::setOnLastUnloaded([&] { ++ended; });
+        auto* water = Forms::use<frmWater>();
+        auto* temp = Forms::use<frmTemp>();
+        water->Unload();
+        QCOMPARE(ended, 0); // a hidden window is still loaded
+        temp->Unload();
+        QCOMPARE(ended, 1);
+        Forms::setOnLastUnloaded({});
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
