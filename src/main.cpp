@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
-    QApplication::setApplicationDisplayName(QStringLiteral("kestrova"));
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();

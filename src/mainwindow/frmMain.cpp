@@ -12,6 +12,8 @@ Label* hiddenLabel(QWidget* parent, const QString& name) {
 frmMain::frmMain() : Form(QStringLiteral("frmMain")) { createControls(); }
 
 void frmMain::createControls() {
+    // The main window opens maximised with a sizable border.
+    setWindowState(Qt::WindowMaximized);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
 

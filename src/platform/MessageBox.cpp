@@ -12,7 +12,7 @@ MessageBoxSeam::Handler& handler() {
 
 int showReal(const QString& prompt, int style, const QString& title) {
     QMessageBox box;
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setWindowTitle(title.isEmpty() ? QApplication::applicationName() : title);
     box.setText(prompt);
     switch (style & 0x70) {
     case MsgStyle::vbCritical:
