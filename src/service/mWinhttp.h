@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/VbError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+// A request that did not bring back an answer: the name did not resolve, the server could not be
+// reached, the connection broke, it timed out, the certificate did not verify, the address was bad.
+// number() is the failure's error number (never 1 or -1), description() tells the student what happened.
+class TransportError : public VbError {
+public:
+    using VbError::VbError;
+};
+
+// The blocking HTTP GET that every server request goes through.
+namespace mWinhttp {
+
+// Sends a GET of the URL exactly as given (nothing added, nothing encoded), with the header
+// "Content-Type: application/x-www-form-urlencoded" and an empty body, and returns the body of the
+// response as text whatever the HTTP status: not trimmed, an empty body giving an empty text. Blocks
+// the calling thread and dispatches no window messages. Each request has a handle of its own, so
+// nothing of one answer (a cookie) goes with the next. Raises TransportError on any failure.
+QString HttpGet(const QString& url);
+
+// The same request; on a failure it answers the error number as signed decimal text.
+QString HttpGetSafe(const QString& url);
+
+// How long a request may take: connecting (the name look-up and a secure handshake included), and
+// waiting for the next byte of the answer once the request is sent. Tests shorten them.
+struct Timeouts {
+    std::chrono::milliseconds connect{60000};
+    std::chrono::milliseconds stall{30000};
+};
+Timeouts timeouts();
+void setTimeouts(const Timeouts& t); // Timeouts{} restores the defaults
+
+// Error numbers of the failures, in the form the handlers see them (HRESULTs of the Windows HTTP
+// error codes, so negative) and the descriptions shown to the student.
+namespace Failure {
+inline constexpr long OutOfHandles = -2147012895;         // 12001
+inline constexpr long Timeout = -2147012894;              // 12002
+inline constexpr long Internal = -2147012892;             // 12004
+inline constexpr long InvalidUrl = -2147012891;           // 12005
+inline constexpr long UnknownScheme = -2147012890;        // 12006
+inline constexpr long NameNotResolved = -2147012889;      // 12007
+inline constexpr long CannotConnect = -2147012867;        // 12029
+inline constexpr long ConnectionBroken = -2147012866;     // 12030
+inline constexpr long CertDateInvalid = -2147012859;      // 12037
+inline constexpr long CertNameInvalid = -2147012858;      // 12038
+inline constexpr long CertAuthorityInvalid = -2147012851; // 12045
+inline constexpr long InvalidResponse = -2147012744;      // 12152
+inline constexpr long RedirectFailed = -2147012740;       // 12156
+inline constexpr long SecureFailure = -2147012721;        // 12175
+} // namespace Failure
+
+// The description shown for one of the numbers above.
+QString failureDescription(long number);
+
+// What a transfer ended with, as the transport library reports it.
+struct TransferOutcome {
+    int curlCode = 0;          // CURLcode
+    long certVerifyResult = 0; // the certificate check's result code (0: none or passed)
+    bool stalled = false;      // the answer stopped arriving for longer than the stall time
+    bool redirected = false;   // the failure came while following a redirect
+};
+// The error number of a failed transfer.
+long failureNumber(const TransferOutcome& outcome);
+
+// Decodes an answer body: by the charset that the Content-Type declares, else as UTF-8 when the
+// bytes are valid UTF-8, else in the Traditional Chinese code page (Big5).
+QString decodeAnswer(const QByteArray& body, const QByteArray& contentType);
+
+} // namespace mWinhttp

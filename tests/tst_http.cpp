@@ -1,0 +1,239 @@
+// The blocking HTTP GET: answers whatever the status, the request's form, the decoding of answers,
+// and the failures with their numbers and descriptions.
+#include "FakeServer.h"
+
+#include "platform/CodePage.h"
+#include "service/mWinhttp.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+#include <QtTest>
+#include <curl/curl.h>
+
+using namespace mWinhttp;
+
+namespace {
+// A loopback port that nobody listens on any more.
+quint16 closedPort() {
+    FakeServer gone;
+    return gone.port();
+}
+
+long failureOf(const QString& url) {
+    try {
+        HttpGet(url);
+    } catch (const TransportError& e) {
+        return e.number();
+    }
+    return 0;
+}
+} // namespace
+
+class TestHttp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { setTimeouts(Timeouts{}); }
+
+    void answerWhateverTheStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("expected");
+        const QByteArray html = "text/html; charset=utf-8";
+        QTest::newRow("200") << 200 << QByteArray("1,abc") << html << "1,abc";
+        QTest::newRow("404 page") << 404 << QByteArray("<html>Not Found</html>") << html << "<html>Not Found</html>";
+        QTest::newRow("500 page") << 500 << QByteArray("Server Error") << html << "Server Error";
+        QTest::newRow("empty body") << 200 << QByteArray() << html << "";
+        QTest::newRow("untrimmed") << 200 << QByteArray(" 1\r\n") << html << " 1\r\n";
+        QTest::newRow("declared Big5") << 200 << CodePage::toAnsi(QString::fromUtf8("1,王小明"))
+                                       << QByteArray("text/html; charset=big5") << QString::fromUtf8("1,王小明");
+        QTest::newRow("declared, quoted") << 200 << CodePage::toAnsi(QString::fromUtf8("數學"))
+                                          << QByteArray("text/plain;charset=\"Big5\"") << QString::fromUtf8("數學");
+        QTest::newRow("undeclared UTF-8") << 200 << QString::fromUtf8("1,王小明").toUtf8() << QByteArray("text/html")
+                                          << QString::fromUtf8("1,王小明");
+        QTest::newRow("undeclared Big5") << 200 << CodePage::toAnsi(QString::fromUtf8("1,王小明"))
+                                         << QByteArray("text/html") << QString::fromUtf8("1,王小明");
+        QTest::newRow("unknown charset") << 200 << CodePage::toAnsi(QString::fromUtf8("第一片"))
+                                         << QByteArray("text/html; charset=x-nonesuch") << QString::fromUtf8("第一片");
+    }
+
+    void answerWhateverTheStatus() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, expected);
+        FakeServer server;
+        FakeServer::Reply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = contentType;
+        server.answer("/page.aspx", reply);
+        QCOMPARE(HttpGet(server.url("/page.aspx")), expected);
+        QCOMPARE(HttpGetSafe(server.url("/page.aspx")), expected);
+    }
+
+    void requestGoesAsBuilt() {
+        FakeServer server;
+        server.answer("/StuLogin.aspx", "1");
+        const QString target = QStringLiteral("/StuLogin.aspx?Code=&StuSN=0012&x=%41%2f&key=7");
+        QCOMPARE(HttpGet(server.url(target)), QStringLiteral("1"));
+        const FakeServer::Request r = server.requests().value(0);
+        QCOMPARE(r.method, QStringLiteral("GET"));
+        QCOMPARE(r.target(), target);
+        QCOMPARE(r.header("Content-Type"), QStringLiteral("application/x-www-form-urlencoded"));
+        QVERIFY(r.header("Content-Length").isEmpty() || r.header("Content-Length") == QLatin1String("0"));
+    }
+
+    void eachRequestStartsAfresh() {
+        FakeServer server;
+        FakeServer::Reply withCookie("1");
+        withCookie.headers = {{"Set-Cookie", "session=abc; Path=/"}};
+        server.answer("/a.aspx", withCookie);
+        server.answer("/b.aspx", "2");
+        QCOMPARE(HttpGet(server.url("/a.aspx")), QStringLiteral("1"));
+        QCOMPARE(HttpGet(server.url("/b.aspx")), QStringLiteral("2"));
+        QCOMPARE(server.targets(), (QStringList{"/a.aspx", "/b.aspx"}));
+        QVERIFY(server.requests().at(1).header("Cookie").isEmpty());
+    }
+
+    void largeAnswerArrivesWhole() {
+        FakeServer server;
+        QByteArray big;
+        for (int i = 0; big.size() < 6 * 1024 * 1024; ++i)
+            big += "row" + QByteArray::number(i) + ",C1," + QByteArray::number(i) + ",2<br/>";
+        FakeServer::Reply reply;
+        reply.body = big;
+        server.answer("/ClassList2.aspx", reply);
+        QCOMPARE(HttpGet(server.url("/ClassList2.aspx")), QString::fromLatin1(big));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<long>("number");
+        QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:%1/StuLogin.aspx").arg(closedPort())
+                                 << Failure::CannotConnect;
+        QTest::newRow("not http") << "ftp://127.0.0.1/x" << Failure::UnknownScheme;
+        QTest::newRow("no scheme") << "127.0.0.1/x" << Failure::UnknownScheme;
+        QTest::newRow("raw blank") << "http://127.0.0.1:9/a b" << Failure::InvalidUrl;
+        QTest::newRow("bad port") << "http://127.0.0.1:99999/x" << Failure::InvalidUrl;
+    }
+
+    void failures() {
+        QFETCH(QString, url);
+        QFETCH(long, number);
+        try {
+            HttpGet(url);
+            QFAIL("no failure raised");
+        } catch (const TransportError& e) {
+            QCOMPARE(e.number(), number);
+            QCOMPARE(e.description(), failureDescription(number));
+        }
+        QCOMPARE(HttpGetSafe(url), QString::number(number));
+    }
+
+    void serverClosingMidAnswerBreaksTheConnection() {
+        FakeServer server;
+        FakeServer::Reply reply;
+        reply.body = QByteArray(100000, 'x');
+        reply.cutAfter = 1000;
+        server.answer("/MovieList.aspx", reply);
+        QCOMPARE(failureOf(server.url("/MovieList.aspx")), Failure::ConnectionBroken);
+    }
+
+    void stalledServerTimesOut() {
+        setTimeouts({std::chrono::milliseconds(60000), std::chrono::milliseconds(300)});
+        FakeServer server;
+        FakeServer::Reply reply("late");
+        reply.delayMs = 20000;
+        server.answer("/CheckPoint.aspx", reply);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(failureOf(server.url("/CheckPoint.aspx")), Failure::Timeout);
+        QVERIFY2(clock.elapsed() < 5000, "the stall time was not applied");
+    }
+
+    void slowButSteadyAnswerIsNoStall() {
+        setTimeouts({std::chrono::milliseconds(60000), std::chrono::milliseconds(1500)});
+        FakeServer server;
+        FakeServer::Reply reply("1");
+        reply.delayMs = 400;
+        server.answer("/KeepSession.aspx", reply);
+        QCOMPARE(HttpGet(server.url("/KeepSession.aspx")), QStringLiteral("1"));
+    }
+
+    void failureMapping_data() {
+        QTest::addColumn<int>("curlCode");
+        QTest::addColumn<long>("verify");
+        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<bool>("redirected");
+        QTest::addColumn<long>("number");
+        QTest::newRow("name not resolved")
+            << int(CURLE_COULDNT_RESOLVE_HOST) << 0L << false << false << Failure::NameNotResolved;
+        QTest::newRow("proxy not resolved")
+            << int(CURLE_COULDNT_RESOLVE_PROXY) << 0L << false << false << Failure::NameNotResolved;
+        QTest::newRow("refused") << int(CURLE_COULDNT_CONNECT) << 0L << false << false << Failure::CannotConnect;
+        QTest::newRow("connect time-out") << int(CURLE_OPERATION_TIMEDOUT) << 0L << false << false << Failure::Timeout;
+        QTest::newRow("stall") << int(CURLE_ABORTED_BY_CALLBACK) << 0L << true << false << Failure::Timeout;
+        QTest::newRow("cut short") << int(CURLE_PARTIAL_FILE) << 0L << false << false << Failure::ConnectionBroken;
+        QTest::newRow("nothing received")
+            << int(CURLE_GOT_NOTHING) << 0L << false << false << Failure::ConnectionBroken;
+        QTest::newRow("reset") << int(CURLE_RECV_ERROR) << 0L << false << false << Failure::ConnectionBroken;
+        QTest::newRow("not HTTP") << int(CURLE_WEIRD_SERVER_REPLY) << 0L << false << false << Failure::InvalidResponse;
+        QTest::newRow("malformed") << int(CURLE_URL_MALFORMAT) << 0L << false << false << Failure::InvalidUrl;
+        QTest::newRow("scheme") << int(CURLE_UNSUPPORTED_PROTOCOL) << 0L << false << false << Failure::UnknownScheme;
+        QTest::newRow("redirect to http")
+            << int(CURLE_UNSUPPORTED_PROTOCOL) << 0L << false << true << Failure::RedirectFailed;
+        QTest::newRow("redirect loop") << int(CURLE_TOO_MANY_REDIRECTS) << 0L << false << true
+                                       << Failure::RedirectFailed;
+        QTest::newRow("self-signed") << int(CURLE_PEER_FAILED_VERIFICATION) << 18L << false << false
+                                     << Failure::CertAuthorityInvalid;
+        QTest::newRow("expired") << int(CURLE_PEER_FAILED_VERIFICATION) << 10L << false << false
+                                 << Failure::CertDateInvalid;
+        QTest::newRow("not yet valid") << int(CURLE_PEER_FAILED_VERIFICATION) << 9L << false << false
+                                       << Failure::CertDateInvalid;
+        QTest::newRow("other name") << int(CURLE_PEER_FAILED_VERIFICATION) << 0L << false << false
+                                    << Failure::CertNameInvalid;
+        QTest::newRow("handshake") << int(CURLE_SSL_CONNECT_ERROR) << 0L << false << false << Failure::SecureFailure;
+        QTest::newRow("out of memory") << int(CURLE_OUT_OF_MEMORY) << 0L << false << false << Failure::OutOfHandles;
+        QTest::newRow("anything else") << int(CURLE_FILESIZE_EXCEEDED) << 0L << false << false << Failure::Internal;
+    }
+
+    void failureMapping() {
+        QFETCH(int, curlCode);
+        QFETCH(long, verify);
+        QFETCH(bool, stalled);
+        QFETCH(bool, redirected);
+        QFETCH(long, number);
+        QCOMPARE(failureNumber({curlCode, verify, stalled, redirected}), number);
+    }
+
+    void failureNumbersAndDescriptions() {
+        const QList<long> numbers = {Failure::OutOfHandles,
+                                     Failure::Timeout,
+                                     Failure::Internal,
+                                     Failure::InvalidUrl,
+                                     Failure::UnknownScheme,
+                                     Failure::NameNotResolved,
+                                     Failure::CannotConnect,
+                                     Failure::ConnectionBroken,
+                                     Failure::CertDateInvalid,
+                                     Failure::CertNameInvalid,
+                                     Failure::CertAuthorityInvalid,
+                                     Failure::InvalidResponse,
+                                     Failure::RedirectFailed,
+                                     Failure::SecureFailure};
+        QSet<QString> descriptions;
+        for (long n : numbers) {
+            QVERIFY(n != 1 && n != -1);
+            QVERIFY(!failureDescription(n).isEmpty());
+            descriptions.insert(failureDescription(n));
+        }
+        QCOMPARE(descriptions.size(), numbers.size());
+        QCOMPARE(QString::number(Failure::NameNotResolved), QStringLiteral("-2147012889"));
+        QCOMPARE(failureDescription(Failure::NameNotResolved), QStringLiteral("無法解析伺服器名稱或位址"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"
