@@ -1,0 +1,204 @@
+#include "platform/QtMediaPlayer.h"
+
+#include "platform/VbError.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+namespace {
+// "m:ss", or "h:mm:ss" from an hour on.
+QString playTime(qint64 ms) {
+    const qint64 s = std::max<qint64>(0, ms) / 1000;
+    const auto two = [](qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    if (s < 3600)
+        return QString::number(s / 60) + QLatin1Char(':') + two(s % 60);
+    return QString::number(s / 3600) + QLatin1Char(':') + two((s / 60) % 60) + QLatin1Char(':') + two(s % 60);
+}
+
+int heldButtons(Qt::MouseButtons b) {
+    int code = 0;
+    if (b & Qt::LeftButton)
+        code |= MouseButton::vbLeftButton;
+    if (b & Qt::RightButton)
+        code |= MouseButton::vbRightButton;
+    if (b & Qt::MiddleButton)
+        code |= MouseButton::vbMiddleButton;
+    return code;
+}
+
+int shiftState(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) | ((m & Qt::AltModifier) ? 4 : 0);
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& name, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+bool qtMediaBackendAvailable() {
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir dir(path + QStringLiteral("/multimedia"));
+        if (!dir.entryList({QStringLiteral("*mediaplugin.so")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
+    if (!qtMediaBackendAvailable())
+        throw VbError(429, QStringLiteral("無法建立 Media Player 播放元件"));
+    setObjectName(QStringLiteral("mediaPlayer"));
+
+    player_ = new QMediaPlayer(this);
+    audio_ = new QAudioOutput(this);
+    audio_->setVolume(0.5f);
+    player_->setAudioOutput(audio_);
+    video_ = new QVideoWidget(this);
+    video_->setObjectName(QStringLiteral("video"));
+    video_->setAspectRatioMode(Qt::KeepAspectRatio);
+    player_->setVideoOutput(video_);
+    video_->installEventFilter(this);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("controls"));
+    playPause_ = toolButton(bar, QStringLiteral("playPause"), QStyle::SP_MediaPlay);
+    stop_ = toolButton(bar, QStringLiteral("stop"), QStyle::SP_MediaStop);
+    seek_ = new QSlider(Qt::Horizontal, bar);
+    seek_->setObjectName(QStringLiteral("seek"));
+    seek_->setEnabled(false);
+    time_ = new QLabel(bar);
+    time_->setObjectName(QStringLiteral("time"));
+    mute_ = toolButton(bar, QStringLiteral("mute"), QStyle::SP_MediaVolume);
+    mute_->setCheckable(true);
+    volume_ = new QSlider(Qt::Horizontal, bar);
+    volume_->setObjectName(QStringLiteral("volume"));
+    volume_->setRange(0, 100);
+    volume_->setValue(50);
+    volume_->setMaximumWidth(100);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(playPause_);
+    row->addWidget(stop_);
+    row->addWidget(seek_, 1);
+    row->addWidget(time_);
+    row->addWidget(mute_);
+    row->addWidget(volume_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(video_, 1);
+    column->addWidget(bar);
+
+    connect(playPause_, &QToolButton::clicked, this, [this] {
+        if (player_->playbackState() == QMediaPlayer::PlayingState)
+            player_->pause();
+        else
+            player_->play();
+    });
+    connect(stop_, &QToolButton::clicked, player_, &QMediaPlayer::stop);
+    connect(seek_, &QSlider::sliderMoved, player_, [this](int ms) { player_->setPosition(ms); });
+    connect(mute_, &QToolButton::toggled, this, [this](bool on) {
+        audio_->setMuted(on);
+        mute_->setIcon(style()->standardIcon(on ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
+    });
+    connect(volume_, &QSlider::valueChanged, this, [this](int v) { audio_->setVolume(v / 100.0f); });
+    connect(player_, &QMediaPlayer::positionChanged, this, &QtMediaPlayer::showPosition);
+    connect(player_, &QMediaPlayer::durationChanged, this, &QtMediaPlayer::showPosition);
+    connect(player_, &QMediaPlayer::seekableChanged, seek_, &QSlider::setEnabled);
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] {
+        showPlayState();
+        emit StatusChange();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &MediaPlayerControl::StatusChange);
+    // The backend reports one failure as several errors, some of them from inside the call that
+    // opened the media: the window hears of it once, when the call has returned.
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
+        if (errorRaised_)
+            return;
+        errorRaised_ = true;
+        QMetaObject::invokeMethod(this, &MediaPlayerControl::Error, Qt::QueuedConnection);
+    });
+    showPosition();
+}
+
+void QtMediaPlayer::setURL(const QString& url) {
+    url_ = url;
+    errorRaised_ = false;
+    // The address goes to the player as it came: it is never taken for a host name to look up.
+    // Setting it opens it afresh, the same address as well.
+    player_->setSource(QUrl());
+    player_->setSource(QUrl(url));
+    if (!url.isEmpty())
+        player_->play();
+}
+
+void QtMediaPlayer::Play() {
+    player_->play();
+}
+void QtMediaPlayer::Pause() {
+    player_->pause();
+}
+void QtMediaPlayer::Stop() {
+    player_->stop();
+}
+
+void QtMediaPlayer::Close() {
+    player_->stop();
+    url_.clear();
+    errorRaised_ = false;
+    player_->setSource(QUrl());
+}
+
+double QtMediaPlayer::Rate() const {
+    return player_->playbackRate();
+}
+void QtMediaPlayer::setRate(double rate) {
+    player_->setPlaybackRate(rate);
+}
+bool QtMediaPlayer::FullScreen() const {
+    return video_->isFullScreen();
+}
+void QtMediaPlayer::setFullScreen(bool on) {
+    video_->setFullScreen(on);
+}
+
+bool QtMediaPlayer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == video_ && event->type() == QEvent::MouseButtonPress) {
+        const auto* e = static_cast<QMouseEvent*>(event);
+        const QPointF at = video_->mapTo(this, e->position().toPoint());
+        emit MouseDown(heldButtons(e->buttons()), shiftState(e->modifiers()), Twips::fromPixels(qRound(at.x())),
+                       Twips::fromPixels(qRound(at.y())));
+    }
+    return MediaPlayerControl::eventFilter(watched, event);
+}
+
+void QtMediaPlayer::showPosition() {
+    const qint64 length = player_->duration();
+    const qint64 position = player_->position();
+    if (!seek_->isSliderDown()) {
+        seek_->setRange(0, static_cast<int>(std::min<qint64>(length, INT_MAX)));
+        seek_->setValue(static_cast<int>(std::min<qint64>(position, INT_MAX)));
+    }
+    time_->setText(playTime(position) + QStringLiteral(" / ") + playTime(length));
+}
+
+void QtMediaPlayer::showPlayState() {
+    const bool playing = player_->playbackState() == QMediaPlayer::PlayingState;
+    playPause_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+}

@@ -1,0 +1,190 @@
+// The two real player components, headless: libvlc with its dummy outputs and Qt Multimedia with
+// its video sink, playing the sample clip and failing on addresses that cannot be played.
+#include "TestSupport.h"
+
+#include "platform/BuildSettings.h"
+#include "platform/LibVlcPlayer.h"
+#include "platform/QtMediaPlayer.h"
+#include "platform/VbError.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <QtTest>
+
+namespace {
+QString sampleUrl() {
+    return QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4")).toString();
+}
+
+// A loopback port that nothing listens on.
+QString closedPortUrl() {
+    return QStringLiteral("http://127.0.0.1:9/sample.mp4");
+}
+} // namespace
+
+class TestPlayerComponents : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        buildSettings() = defaultBuildSettings();
+        vlcSettings().videoOutput = QStringLiteral("dummy");
+        vlcSettings().audioOutput = QStringLiteral("dummy");
+    }
+
+    // ---- libvlc
+
+    void vlcPlaysAndReportsTimeAndLength() {
+        LibVlcPlayer vlc(nullptr);
+        QSignalSpy times(&vlc, &VlcPluginControl::MediaPlayerTimeChanged);
+        QSignalSpy errors(&vlc, &VlcPluginControl::MediaPlayerEncounteredError);
+        vlc.PlaylistAdd(sampleUrl());
+        vlc.PlaylistPlay();
+        QTRY_VERIFY_WITH_TIMEOUT(times.size() >= 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(vlc.InputLength(), 24000.0, 5000);
+        QVERIFY(times.last().at(0).toInt() > 0);
+        vlc.setInputRate(1.1);
+        QCOMPARE(QString::number(vlc.InputRate(), 'f', 1), QStringLiteral("1.1"));
+        vlc.PlaylistStop();
+        QCOMPARE(errors.size(), 0);
+    }
+
+    void vlcReportsAnAddressItCannotPlayOnce_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("closed port") << closedPortUrl();
+        QTest::newRow("a word") << QStringLiteral("abc");
+        QTest::newRow("empty") << QString();
+    }
+    void vlcReportsAnAddressItCannotPlayOnce() {
+        QFETCH(QString, address);
+        LibVlcPlayer vlc(nullptr);
+        QSignalSpy errors(&vlc, &VlcPluginControl::MediaPlayerEncounteredError);
+        vlc.PlaylistAdd(address);
+        vlc.PlaylistPlay();
+        QCOMPARE(errors.size(), 0); // delivered by the event loop, not inside the call
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+        QTest::qWait(300);
+        QCOMPARE(errors.size(), 1);
+    }
+
+    void vlcWithoutAWindowToDrawInReportsAnError() {
+        // Under the offscreen platform there is no X window for a real video output.
+        vlcSettings().videoOutput = QStringLiteral("xcb_x11");
+        LibVlcPlayer vlc(nullptr);
+        vlcSettings().videoOutput = QStringLiteral("dummy");
+        QSignalSpy errors(&vlc, &VlcPluginControl::MediaPlayerEncounteredError);
+        vlc.PlaylistAdd(sampleUrl());
+        vlc.PlaylistPlay();
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
+    }
+
+    void vlcEventsStopWithTheControl() {
+        // Events queued from libvlc's threads never reach a control that is gone.
+        int delivered = 0;
+        for (int round = 0; round < 3; ++round) {
+            auto* vlc = new LibVlcPlayer(nullptr);
+            connect(vlc, &VlcPluginControl::MediaPlayerTimeChanged, this, [&delivered] { ++delivered; });
+            vlc->PlaylistAdd(sampleUrl());
+            vlc->PlaylistPlay();
+            QTRY_VERIFY_WITH_TIMEOUT(delivered > 0, 10000);
+            QTest::qWait(150); // more events are on their way
+            delete vlc;
+            delivered = 0;
+            QTest::qWait(300);
+            QCOMPARE(delivered, 0);
+        }
+    }
+
+    void vlcMissingLibraryIsAnErrorNotACrash() {
+        vlcSettings().library = QStringLiteral("libvlc-not-installed.so.5");
+        QVERIFY(!libVlcAvailable());
+        QVERIFY_THROWS_EXCEPTION(VbError, LibVlcPlayer(nullptr));
+        vlcSettings().library = QStringLiteral("libvlc.so.5");
+        QVERIFY(libVlcAvailable());
+    }
+
+    // ---- Qt Multimedia
+
+    void mediaPlayerPlaysIntoItsVideoSink() {
+        QtMediaPlayer wmp(nullptr);
+        wmp.resize(320, 240);
+        wmp.show();
+        auto* video = wmp.findChild<QVideoWidget*>();
+        QVERIFY(video);
+        int frames = 0;
+        connect(video->videoSink(), &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame& f) {
+            if (f.isValid())
+                ++frames;
+        });
+        QSignalSpy errors(&wmp, &MediaPlayerControl::Error);
+        wmp.setURL(sampleUrl()); // starts by itself
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= 5, 10000);
+        QCOMPARE(wmp.findChild<QLabel*>(QStringLiteral("time"))->text().section(QLatin1Char('/'), 1).trimmed(),
+                 QStringLiteral("0:24"));
+        wmp.Pause();
+        wmp.setRate(0.9);
+        wmp.Play();
+        QCOMPARE(wmp.Rate(), 0.9);
+        wmp.Stop();
+        wmp.Close();
+        QCOMPARE(errors.size(), 0);
+    }
+
+    void mediaPlayerReportsAFailureOnce_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("closed port") << closedPortUrl();
+        QTest::newRow("a word") << QStringLiteral("abc");
+    }
+    void mediaPlayerReportsAFailureOnce() {
+        QFETCH(QString, address);
+        QtMediaPlayer wmp(nullptr);
+        QSignalSpy errors(&wmp, &MediaPlayerControl::Error);
+        wmp.setURL(address);
+        QCOMPARE(errors.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+        QTest::qWait(500); // the backend's further errors for the same failure
+        QCOMPARE(errors.size(), 1);
+        // A second address that fails is a failure of its own.
+        wmp.setURL(address);
+        QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 2, 10000);
+    }
+
+    void mediaPlayerRightButtonReachesTheWindow() {
+        QtMediaPlayer wmp(nullptr);
+        wmp.resize(320, 240);
+        wmp.show();
+        QSignalSpy down(&wmp, &MediaPlayerControl::MouseDown);
+        auto* video = wmp.findChild<QVideoWidget*>();
+        QTest::mousePress(video, Qt::RightButton, {}, QPoint(10, 20));
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(down.at(0).at(0).toInt(), 2);
+        QCOMPARE(down.at(0).at(2).toDouble(), 150.0);
+        QCOMPARE(down.at(0).at(3).toDouble(), 300.0);
+    }
+
+    void withoutABackendNoPlayerIsMade() {
+        // Qt 6.4 would end the process on a player made without a backend plugin.
+        const QStringList paths = QCoreApplication::libraryPaths();
+        QTemporaryDir empty;
+        QCoreApplication::setLibraryPaths({empty.path()});
+        const bool available = qtMediaBackendAvailable();
+        bool raised = false;
+        try {
+            QtMediaPlayer wmp(nullptr);
+        } catch (const VbError&) {
+            raised = true;
+        }
+        QCoreApplication::setLibraryPaths(paths);
+        QVERIFY(!available);
+        QVERIFY(raised);
+        QVERIFY(qtMediaBackendAvailable());
+    }
+};
+
+QTEST_MAIN(TestPlayerComponents)
+#include "tst_playercomponents.moc"
