@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPainter>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <vector>
+
+// One picture of the client: its name (the file is <name>.png), its size in pixels, whether it is
+// drawn without an alpha channel, and how it is drawn.
+struct Picture {
+    QString name;
+    QSize size;
+    bool opaque = false;
+    std::function<void(QPainter&, const QSizeF&)> draw;
+};
+
+// Every picture the client shows, in the order of the README's table.
+std::vector<Picture> catalogue();
