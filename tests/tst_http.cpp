@@ -97,6 +97,16 @@ private slots:
         QVERIFY(server.requests().at(1).header("Cookie").isEmpty());
     }
 
+    void redirectsAreFollowed() {
+        FakeServer server;
+        FakeServer::Reply moved("", 302);
+        moved.headers = {{"Location", server.url("/new.aspx?key=1").toUtf8()}};
+        server.answer("/old.aspx", moved);
+        server.answer("/new.aspx", "1");
+        QCOMPARE(HttpGet(server.url("/old.aspx")), QStringLiteral("1"));
+        QCOMPARE(server.targets(), (QStringList{"/old.aspx", "/new.aspx?key=1"}));
+    }
+
     void largeAnswerArrivesWhole() {
         FakeServer server;
         QByteArray big;
@@ -139,6 +149,14 @@ private slots:
         reply.cutAfter = 1000;
         server.answer("/MovieList.aspx", reply);
         QCOMPARE(failureOf(server.url("/MovieList.aspx")), Failure::ConnectionBroken);
+    }
+
+    void selfSignedCertificateFails() {
+        FakeServer server(FakeServer::Scheme::HttpsSelfSigned);
+        server.answer("/StuLogin.aspx", "1");
+        QCOMPARE(failureOf(server.url("/StuLogin.aspx")), Failure::CertAuthorityInvalid);
+        QCOMPARE(HttpGetSafe(server.url("/StuLogin.aspx")), QString::number(Failure::CertAuthorityInvalid));
+        QCOMPARE(server.count("/StuLogin.aspx"), 0);
     }
 
     void stalledServerTimesOut() {

@@ -7,11 +7,40 @@
 #include <condition_variable>
 #include <httplib.h>
 #include <mutex>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <stdexcept>
 #include <thread>
 
+namespace {
+// A certificate for 127.0.0.1, valid from now for a day, signed with its own new key.
+std::unique_ptr<httplib::SSLServer> selfSignedServer() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    if (!key || !cert)
+        throw std::runtime_error("the fake server could not make a key");
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
+    X509_set_issuer_name(cert, name);
+    X509_sign(cert, key, EVP_sha256());
+    auto server = std::make_unique<httplib::SSLServer>(cert, key);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    if (!server->is_valid())
+        throw std::runtime_error("the fake server could not set up its certificate");
+    return server;
+}
+} // namespace
+
 struct FakeServer::Impl {
     std::unique_ptr<httplib::Server> server;
+    bool secure = false;
     std::thread thread;
     int port = 0;
 
@@ -101,8 +130,12 @@ QString FakeServer::Request::header(const QString& name) const {
     return QString();
 }
 
-FakeServer::FakeServer() : d(std::make_unique<Impl>()) {
-    d->server = std::make_unique<httplib::Server>();
+FakeServer::FakeServer(Scheme scheme) : d(std::make_unique<Impl>()) {
+    d->secure = scheme == Scheme::HttpsSelfSigned;
+    if (d->secure)
+        d->server = selfSignedServer();
+    else
+        d->server = std::make_unique<httplib::Server>();
     d->server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); });
     d->port = d->server->bind_to_any_port("127.0.0.1");
     if (d->port <= 0)
@@ -131,7 +164,7 @@ QString FakeServer::hostPort() const {
 }
 
 QString FakeServer::url(const QString& target) const {
-    return QStringLiteral("http://") + hostPort() + target;
+    return (d->secure ? QStringLiteral("https://") : QStringLiteral("http://")) + hostPort() + target;
 }
 
 void FakeServer::answer(const QString& path, const Reply& reply) {

@@ -48,14 +48,17 @@ public:
         QString header(const QString& name) const; // first header of that name (any case), or empty
     };
 
-    FakeServer();
+    // Http, or https with a certificate for 127.0.0.1 that it signed itself (which no client trusts).
+    enum class Scheme { Http, HttpsSelfSigned };
+
+    explicit FakeServer(Scheme scheme = Scheme::Http);
     ~FakeServer();
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
 
     quint16 port() const;
     QString hostPort() const;                 // "127.0.0.1:<port>"
-    QString url(const QString& target) const; // "http://127.0.0.1:<port>" + target
+    QString url(const QString& target) const; // "http://127.0.0.1:<port>" + target ("https://" for https)
 
     // Every later request to the path gets this reply (replacing what was scripted for it).
     void answer(const QString& path, const Reply& reply);
