@@ -67,4 +67,6 @@ void frmMain::createControls() {
     picDisk->hide();
 
     TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);
+
+    createPlayerStartControls();
 }

@@ -5,6 +5,8 @@
 
 #include <array>
 
+class QMenu;
+
 // The main window: every panel of the client lives here. Its implementation is split by topic:
 // frmMain.cpp (the controls), frmMain_load.cpp (load and tenant settings), and one file per road
 // (login, weeks, lesson, leaving, layout, skins, player start).
@@ -72,9 +74,64 @@ public:
     // ---- Weeks (frmMain_weeks.cpp)
     void CreateWeekRows();
 
+    // ---- Player start (frmMain_playerstart.cpp)
+    // The player error panel and the VLC set-up question, inside the parts panel.
+    PictureBox* picDiskError;
+    Label* lblDiskError1;
+    Label* lblDiskError2;
+    Label* lblDiskError3;
+    PictureBox* picDiskErrorOK;
+    Label* lblDiskErrorOK;
+    PictureBox* picDiskVLCSetup;
+    Label* lblDiskVLCSetupTitle;
+    Label* lblDiskVLCSetupQuestion;
+    PictureBox* picDiskVLCSetupOK;
+    Label* lblDiskVLCSetupOK;
+    PictureBox* picDiskVLCSetupCancel;
+    Label* lblDiskVLCSetupCancel;
+    // The right-button menu over the Media Player's video: "選項" with three items that do nothing.
+    QMenu* mnuControl;
+
+    // Start the stored media address (lblmovie) in a fresh player window after probing that the
+    // player can be made here. True when the window plays; on False the student has been told why.
+    // A start that comes while another one runs is refused (False, nothing shown).
+    bool PlayWithMediaPlayer();
+    bool PlayWithVlc();
+    // Fills the three lines of the player error panel and shows it.
+    void ShowDiskError(const QString& line1, const QString& line2, const QString& line3);
+    void picDiskErrorOK_Click();
+    void lblDiskErrorOK_Click();
+
+    // ---- VLC installer (frmMain_vlcsetup.cpp)
+    PictureBox* picDiskDownload;
+    Label* lblDownloadWait;
+    Label* lblDownloadNote;
+    Label* blbDownLoadVLC1;
+    Label* lblDownloadByHand;
+    TextBox* Text1;
+    Image* imgDiskVLC;
+    Label* lblDiskVLCFirstUse;
+    Timer* TimerVLC;
+
+    void imgDiskVLC_Click();
+    void TimerVLC_Timer();
+    void picDiskVLCSetupOK_Click();
+    void lblDiskVLCSetupOK_Click();
+    void picDiskVLCSetupCancel_Click();
+    void lblDiskVLCSetupCancel_Click();
+    void blbDownLoadVLC1_Click();
+    // Finds a complete installer on the computer or downloads one, and starts it. A run that comes
+    // while another one waits is refused.
+    void DownloadAndRunVlcSetup();
+    // Downloads url into path; true exactly when a complete copy stands at path.
+    bool DownloadFile(const QString& url, const QString& path);
+
 protected:
     void Form_Load() override;
 
 private:
     void createControls();
+    void createPlayerStartControls();
+    bool startingPlayer_ = false;
+    bool settingUpVlc_ = false;
 };

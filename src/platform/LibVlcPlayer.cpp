@@ -6,10 +6,13 @@
 #include <QHash>
 #include <QMutex>
 #include <QResizeEvent>
+#include <charconv>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
 #include <vlc/vlc.h>
 
 // The functions of libvlc that the player uses, looked up in the library at run time.
@@ -106,8 +109,10 @@ public:
         setObjectName(QStringLiteral("videoSurface"));
         setAutoFillBackground(true);
         setPalette(QPalette(Qt::black));
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
-        setAttribute(Qt::WA_NativeWindow);
+        // The control around it becomes a native window too, so that the window's own native
+        // buttons can lie over the video.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            setAttribute(Qt::WA_NativeWindow);
         // Mouse presses go to the window beneath, as the player's own window lets them through.
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }

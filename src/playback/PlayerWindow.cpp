@@ -1,0 +1,77 @@
+#include "playback/PlayerWindow.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/ResumeNext.h"
+#include "playback/frmWater.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
+QString RateText(double rate) {
+    QString text = QString::number(rate, 'f', 1);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text + QLatin1Char('x');
+}
+
+void CentreWatermarkOn(const Form* window) {
+    frmWater* water = Forms::use<frmWater>();
+    // Single precision, as the layout computes it.
+    const float left = (static_cast<float>(window->Width()) - static_cast<float>(water->Width())) / 2 +
+                       static_cast<float>(window->Left());
+    const float top = (static_cast<float>(window->Height()) - static_cast<float>(water->Height())) / 2 +
+                      static_cast<float>(window->Top());
+    water->setLeft(left);
+    water->setTop(top);
+}
+
+PlayerWindow::PlayerWindow(const QString& name, double designWidth, double designHeight) : Form(name) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    Move(0, 0, designWidth, designHeight);
+    setWindowState(Qt::WindowMaximized);
+
+    cmdSpeedUp = placed(new CommandButton(this, QStringLiteral("cmdSpeedUp"), QStringLiteral("加速")), 0, 0, 975, 400);
+    cmdSpeedDown =
+        placed(new CommandButton(this, QStringLiteral("cmdSpeedDown"), QStringLiteral("減速")), 1080, 0, 975, 400);
+    txtRate = placed(new TextBox(this, QStringLiteral("txtRate")), 2160, 0, 735, 375);
+    txtRate->setText(QStringLiteral("1.0x"));
+    txtRate->setReadOnly(true);
+    QPalette rate = txtRate->palette();
+    rate.setColor(QPalette::Base, Qt::black);
+    rate.setColor(QPalette::Text, Qt::white);
+    txtRate->setPalette(rate);
+    cmdSMSClose = placed(new CommandButton(this, QStringLiteral("cmdSMSClose")), 0, 0, 520, 490);
+    // The close sign: a white cross on a red square, 28 x 28 pixels.
+    cmdSMSClose->setIcon(QIcon(QStringLiteral(":/pictures/cmdSMSClose.png")));
+    cmdSMSClose->setIconSize(QSize(28, 28));
+    Timer1 = new Timer(this, QStringLiteral("Timer1"), 3000, false);
+    connect(Timer1, &Timer::Tick, this, &PlayerWindow::Timer1_Timer);
+}
+
+void PlayerWindow::Timer1_Timer() {
+    resumeNext([] { Forms::use<frmWater>(); });
+    resumeNext([] { Forms::use<frmWater>()->ZOrder(0); });
+    resumeNext([this] { CentreWatermarkOn(this); });
+}
+
+void PlayerWindow::ReportPlaybackError() {
+    resumeNext([] { Forms::unload<frmWater>(); });
+    resumeNext([] {
+        if (frmMain* main = Forms::find<frmMain>())
+            main->ShowDiskError(QStringLiteral("播放發生錯誤"), QStringLiteral("請改用其他播放器播放"), QString());
+    });
+    resumeNext([this] { Unload(); });
+}
+
+void PlayerWindow::PlaceCloseButton() {
+    cmdSMSClose->setLeft(Width() - cmdSMSClose->Width() - 200);
+}
+
+void PlayerWindow::KeepTopRowOverVideo() {
+    // A video drawn into a native window of the desktop covers whatever is painted beneath it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdSpeedUp, cmdSpeedDown, txtRate, cmdSMSClose}) {
+        w->setAttribute(Qt::WA_NativeWindow);
+        w->raise();
+    }
+}

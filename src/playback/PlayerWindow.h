@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Controls.h"
+#include "platform/Forms.h"
+
+// The playback rate as the rate text shows it: one decimal with the user's decimal point, then "x".
+QString RateText(double rate);
+
+// Centres the watermark window on the whole of a window (not its video), in twips; using the
+// watermark loads it, hidden, when it is not loaded.
+void CentreWatermarkOn(const Form* window);
+
+// What the two player windows share: a maximised window without border or taskbar button, with the
+// speed buttons, the rate text and the close button along its top edge, and a 3-second timer that
+// keeps the watermark over it.
+class PlayerWindow : public Form {
+    Q_OBJECT
+public:
+    CommandButton* cmdSpeedUp;
+    CommandButton* cmdSpeedDown;
+    TextBox* txtRate;
+    CommandButton* cmdSMSClose;
+    Timer* Timer1;
+
+protected:
+    PlayerWindow(const QString& name, double designWidth, double designHeight);
+
+    // The timer's steps: the watermark loaded (hidden when it was not), in front, centred here.
+    void Timer1_Timer();
+    // A playback error: the watermark goes, the main window shows the error panel, this window unloads.
+    void ReportPlaybackError();
+    // The close button keeps 200 twips from the right edge.
+    void PlaceCloseButton();
+    // The top row is drawn over a video that lies beneath it.
+    void KeepTopRowOverVideo();
+};

@@ -1,0 +1,331 @@
+// The two player windows and the time window, with fake player controls: speed buttons, the rate
+// and time texts, the watermark timer, errors, the right-button menu and the ways a window closes.
+#include "FakePlayers.h"
+#include "TestSupport.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/BuildSettings.h"
+#include "platform/Forms.h"
+#include "playback/PlayerWindow.h"
+#include "playback/frmTime.h"
+#include "playback/frmVLCPlayer.h"
+#include "playback/frmWMPPlayer.h"
+#include "playback/frmWater.h"
+#include "startup/Module1.h"
+
+#include <QMenu>
+#include <QtTest>
+
+using Module1::IsFormLoaded;
+
+namespace {
+// One of the two player windows with its fake control, seen the same way.
+struct Player {
+    PlayerWindow* window = nullptr;
+    FakeMediaPlayer* wmp = nullptr;
+    FakeVlcPlugin* vlc = nullptr;
+
+    QStringList& calls() const { return wmp ? wmp->calls : vlc->calls; }
+    void setRate(double r) const { (wmp ? wmp->rate : vlc->rate) = r; }
+    void setAccept(std::function<double(double)> f) const { (wmp ? wmp->accept : vlc->accept) = std::move(f); }
+    void setFailRate(bool on) const { (wmp ? wmp->failRate : vlc->failRate) = on; }
+    void raiseError() const {
+        if (wmp)
+            emit wmp->Error();
+        else
+            emit vlc->MediaPlayerEncounteredError();
+    }
+};
+
+Player openPlayer(const QString& kind) {
+    Player p;
+    if (kind == QLatin1String("wmp")) {
+        auto* w = new frmWMPPlayer();
+        w->Show();
+        p.window = w;
+        p.wmp = qobject_cast<FakeMediaPlayer*>(w->WindowsMediaPlayer1);
+    } else {
+        auto* w = new frmVLCPlayer();
+        w->Show();
+        p.window = w;
+        p.vlc = qobject_cast<FakeVlcPlugin*>(w->VLC1);
+    }
+    p.calls().clear();
+    return p;
+}
+
+void addKinds() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("Media Player") << "wmp";
+    QTest::newRow("VLC") << "vlc";
+}
+
+// Whole twips of the window's client area: the player windows have no frame.
+double pixelsToTwips(int px) {
+    return Twips::fromPixels(px);
+}
+} // namespace
+
+class TestPlayerWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PlaybackScene> scene_;
+    frmMain* main_ = nullptr;
+
+private slots:
+    void initTestCase() { setUpPlaybackTests(); }
+
+    void init() {
+        QLocale::setDefault(QLocale::c());
+        scene_ = std::make_unique<PlaybackScene>();
+        main_ = scene_->main;
+    }
+
+    void cleanup() { scene_.reset(); }
+
+    void windowsFillTheScreenWithoutBorder_data() { addKinds(); }
+    void windowsFillTheScreenWithoutBorder() {
+        QFETCH(QString, kind);
+        const Player p = openPlayer(kind);
+        QWidget* w = p.window;
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(w->windowFlags() & Qt::Tool); // no taskbar button
+        QTRY_VERIFY(w->isMaximized());
+        QCOMPARE(p.window->txtRate->Text(), QStringLiteral("1.0x"));
+        QVERIFY(p.window->txtRate->isReadOnly());
+        QCOMPARE(p.window->Timer1->Interval(), 3000);
+        QVERIFY(!p.window->Timer1->Enabled());
+        const double width = pixelsToTwips(w->width());
+        QCOMPARE(p.window->cmdSMSClose->Left(), width - 520 - 200);
+        QCOMPARE(p.window->cmdSMSClose->Top(), 0.0);
+        QCOMPARE(p.window->cmdSMSClose->icon().availableSizes().value(0), QSize(28, 28));
+    }
+
+    void mediaPlayerLiesBelowTheButtons() {
+        const Player p = openPlayer(QStringLiteral("wmp"));
+        QCOMPARE(p.wmp->Left(), 0.0);
+        QCOMPARE(p.wmp->Top(), 400.0);
+        QCOMPARE(p.wmp->Width(), p.window->Width() - 200);
+        QCOMPARE(p.wmp->Height(), p.window->Height() - 1200);
+    }
+
+    void vlcWindowMakesItsPlayerAndTimeWindow() {
+        const Player p = openPlayer(QStringLiteral("vlc"));
+        auto* w = static_cast<frmVLCPlayer*>(p.window);
+        QCOMPARE(p.vlc->objectName(), QStringLiteral("txtName"));
+        QVERIFY(!p.vlc->fullscreenEnabled);
+        QVERIFY(p.vlc->isVisible());
+        QCOMPARE(p.vlc->Left(), 0.0);
+        QCOMPARE(p.vlc->Top(), 0.0);
+        QCOMPARE(p.vlc->Width(), w->Width() - 200);
+        QCOMPARE(p.vlc->Height(), w->Height() - 680);
+        // The buttons stay over the video.
+        QVERIFY(w->children().indexOf(p.vlc) < w->children().indexOf(w->cmdSpeedUp));
+
+        frmTime* time = Forms::find<frmTime>();
+        QVERIFY(time);
+        QVERIFY(time->isVisible());
+        QVERIFY(time->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(time->lblTime->Caption(), QStringLiteral("00:00:00 / 00:00:00"));
+        QCOMPARE(time->Top(), 0.0);
+        QCOMPARE(time->Width(), 4260.0);
+        QCOMPARE(time->Left(), pixelsToTwips(Twips::toPixels(w->Width() - 4260 - 520 - 180)));
+    }
+
+    void toPlayHandsOverTheAddressAsItCame() {
+        main_->lblmovie->setCaption(QStringLiteral(" abc def "));
+        const Player p = openPlayer(QStringLiteral("vlc"));
+        static_cast<frmVLCPlayer*>(p.window)->ToPlay();
+        QCOMPARE(p.calls(), (QStringList{QStringLiteral("add: abc def "), QStringLiteral("play")}));
+    }
+
+    void speedButtons_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList paused{"pause", "rate", "play"};
+        const QStringList unpaused{"rate"};
+        QTest::newRow("Media Player slower") << "wmp" << 1.0 << false << "0.9x" << paused;
+        QTest::newRow("Media Player faster") << "wmp" << 1.0 << true << "1.1x" << paused;
+        QTest::newRow("Media Player faster, no limit") << "wmp" << 4.0 << true << "4.1x" << paused;
+        QTest::newRow("Media Player at 0.1") << "wmp" << 0.1 << false << "1.0x" << QStringList();
+        QTest::newRow("Media Player at 0.05") << "wmp" << 0.05 << false << "1.0x" << QStringList();
+        QTest::newRow("VLC slower") << "vlc" << 1.0 << false << "0.9x" << unpaused;
+        QTest::newRow("VLC faster") << "vlc" << 1.0 << true << "1.1x" << unpaused;
+        QTest::newRow("VLC at 0.1") << "vlc" << 0.1 << false << "1.0x" << QStringList();
+        QTest::newRow("VLC at 0.05") << "vlc" << 0.05 << false << "1.0x" << QStringList();
+    }
+    void speedButtons() {
+        QFETCH(QString, kind);
+        QFETCH(double, rate);
+        QFETCH(bool, up);
+        QFETCH(QString, text);
+        QFETCH(QStringList, calls);
+        const Player p = openPlayer(kind);
+        p.setRate(rate);
+        QTest::mouseClick(up ? p.window->cmdSpeedUp : p.window->cmdSpeedDown, Qt::LeftButton);
+        QCOMPARE(p.window->txtRate->Text(), text);
+        QCOMPARE(p.calls(), calls);
+    }
+
+    void rateTextShowsWhatThePlayerReports_data() { addKinds(); }
+    void rateTextShowsWhatThePlayerReports() {
+        QFETCH(QString, kind);
+        const Player p = openPlayer(kind);
+        p.setAccept([](double) { return 1.5; });
+        QTest::mouseClick(p.window->cmdSpeedDown, Qt::LeftButton);
+        QCOMPARE(p.window->txtRate->Text(), QStringLiteral("1.5x"));
+    }
+
+    void aPlayerInTroubleEndsTheClickQuietly_data() { addKinds(); }
+    void aPlayerInTroubleEndsTheClickQuietly() {
+        QFETCH(QString, kind);
+        FakeMessageBox box;
+        const Player p = openPlayer(kind);
+        p.setFailRate(true);
+        QTest::mouseClick(p.window->cmdSpeedUp, Qt::LeftButton);
+        QTest::mouseClick(p.window->cmdSpeedDown, Qt::LeftButton);
+        QCOMPARE(p.window->txtRate->Text(), QStringLiteral("1.0x"));
+        QVERIFY(p.window->IsLoaded());
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    void rateTextUsesTheUsersDecimalPoint() {
+        QCOMPARE(RateText(0.9), QStringLiteral("0.9x"));
+        QCOMPARE(RateText(10.04), QStringLiteral("10.0x"));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(RateText(1.1), QStringLiteral("1,1x"));
+    }
+
+    void timeText_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an hour and a half") << 3723000 << 5400000.0 << "01:02:03 / 01:30:00";
+        QTest::newRow("fraction cut off") << 59999 << 60000.0 << "00:00:59 / 00:01:00";
+        QTest::newRow("length not known") << 1000 << 0.0 << "00:00:01 / 00:00:00";
+        QTest::newRow("length -1") << 1000 << -1.0 << "00:00:01 / 00:00:00";
+        QTest::newRow("100 hours") << 0 << 360000000.0 << "00:00:00 / 100:00:00";
+        QTest::newRow("length rounded, halves to even") << 0 << 999.5 << "00:00:00 / 00:00:01";
+        QTest::newRow("length too long keeps the text") << 5000 << 3e9 << "00:00:00 / 00:00:00";
+    }
+    void timeText() {
+        QFETCH(int, position);
+        QFETCH(double, length);
+        QFETCH(QString, text);
+        const Player p = openPlayer(QStringLiteral("vlc"));
+        p.vlc->length = length;
+        emit p.vlc->MediaPlayerTimeChanged(position);
+        QCOMPARE(Forms::find<frmTime>()->lblTime->Caption(), text);
+    }
+
+    void playbackErrorClosesTheWindowAndShowsThePanel_data() { addKinds(); }
+    void playbackErrorClosesTheWindowAndShowsThePanel() {
+        QFETCH(QString, kind);
+        FakeMessageBox box;
+        const Player p = openPlayer(kind);
+        const QString name = p.window->Name();
+        Forms::use<frmWater>()->Show();
+        p.raiseError();
+        QVERIFY(!IsFormLoaded(name));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QVERIFY(main_->picDiskError->Visible());
+        QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));
+        QCOMPARE(main_->lblDiskError2->Caption(), QStringLiteral("請改用其他播放器播放"));
+        QCOMPARE(main_->lblDiskError3->Caption(), QString());
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    void closeButtonStopsThePlayerAndTakesTheOverlays_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Media Player") << "wmp" << QStringList{"stop", "close", "stop", "close"};
+        QTest::newRow("VLC") << "vlc" << QStringList{"stop", "stop"};
+    }
+    void closeButtonStopsThePlayerAndTakesTheOverlays() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, calls);
+        const Player p = openPlayer(kind);
+        const QPointer<QObject> control = p.wmp ? static_cast<QObject*>(p.wmp) : p.vlc;
+        p.window->Timer1->setEnabled(true);
+        Forms::use<frmWater>()->Show();
+        QTest::mouseClick(p.window->cmdSMSClose, Qt::LeftButton);
+        QCOMPARE(p.calls(), calls);
+        QVERIFY(!p.window->IsLoaded());
+        QVERIFY(!p.window->Timer1->Enabled());
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QVERIFY(!main_->picDiskError->Visible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!control); // released with the window
+    }
+
+    void noEventReachesAClosedVlcWindow() {
+        const Player p = openPlayer(QStringLiteral("vlc"));
+        const QPointer<FakeVlcPlugin> vlc = p.vlc;
+        p.window->Unload();
+        QVERIFY(vlc); // still on its way out
+        emit vlc->MediaPlayerTimeChanged(1000);
+        emit vlc->MediaPlayerEncounteredError();
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QVERIFY(!main_->picDiskError->Visible());
+    }
+
+    void timerKeepsTheWatermarkOverTheWindow_data() { addKinds(); }
+    void timerKeepsTheWatermarkOverTheWindow() {
+        QFETCH(QString, kind);
+        const Player p = openPlayer(kind);
+        Forms::unload<frmWater>(); // the student closed it
+        emit p.window->Timer1->Tick();
+        frmWater* water = Forms::find<frmWater>();
+        QVERIFY(water);
+        QVERIFY(!water->isVisible()); // back, but hidden until the next part starts
+        QCOMPARE(water->Label1->Caption(), QStringLiteral("123456,王小明"));
+        const double left = (p.window->Width() - water->Width()) / 2 + p.window->Left();
+        const double top = (p.window->Height() - water->Height()) / 2 + p.window->Top();
+        QCOMPARE(water->Left(), pixelsToTwips(Twips::toPixels(left)));
+        QCOMPARE(water->Top(), pixelsToTwips(Twips::toPixels(top)));
+    }
+
+    void mediaPlayerLeavesItsOwnFullScreen() {
+        const Player p = openPlayer(QStringLiteral("wmp"));
+        p.wmp->fullScreen = true;
+        emit p.wmp->StatusChange();
+        QVERIFY(!p.wmp->fullScreen);
+        emit p.wmp->StatusChange();
+        QVERIFY(!p.wmp->fullScreen);
+    }
+
+    void rightButtonShowsTheMenuThatDoesNothing_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("right") << 2 << true;
+        QTest::newRow("left and right") << 3 << true;
+        QTest::newRow("left") << 1 << false;
+        QTest::newRow("middle") << 4 << false;
+    }
+    void rightButtonShowsTheMenuThatDoesNothing() {
+        QFETCH(int, button);
+        QFETCH(bool, menu);
+        const Player p = openPlayer(QStringLiteral("wmp"));
+        emit p.wmp->MouseDown(button, 0, 1500, 1500);
+        QCOMPARE(main_->mnuControl->isVisible(), menu);
+        QCOMPARE(main_->mnuControl->title(), QStringLiteral("選項"));
+        QStringList items;
+        for (QAction* a : main_->mnuControl->actions())
+            items << a->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("暫停"), QStringLiteral("繼續"), QStringLiteral("停止")}));
+        for (QAction* a : main_->mnuControl->actions())
+            a->trigger();
+        main_->mnuControl->hide();
+        QVERIFY(p.calls().isEmpty());
+        QVERIFY(p.wmp->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestPlayerWindows)
+#include "tst_playerwindows.moc"
