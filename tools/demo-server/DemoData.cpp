@@ -11,6 +11,10 @@
 
 namespace demo {
 
+bool isDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 const Student* DemoData::student(const std::string& number) const {
     for (const auto& s : students)
         if (s.number == number)
@@ -47,10 +51,6 @@ namespace {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw std::runtime_error("demo data: " + where + ": " + what);
-}
-
-bool isDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // A text field; ids may also be written as JSON numbers.

@@ -8,12 +8,12 @@
 namespace demo {
 
 struct Week {
-    std::string id;        // decimal week id
-    std::string title;     // shown on the week row
-    std::string date;      // an extra field of the row, not read by the client
-    std::string status;    // "1" to "6" or any other text
-    bool paid = false;     // watching costs a point
-    std::string note;      // free text, "<br/>" for a line break
+    std::string id;                 // decimal week id
+    std::string title;              // shown on the week row
+    std::string date;               // an extra field of the row, not read by the client
+    std::string status;             // "1" to "6" or any other text
+    bool paid = false;              // watching costs a point
+    std::string note;               // free text, "<br/>" for a line break
     std::vector<std::string> parts; // movie file ids, one to ten
 };
 
@@ -33,7 +33,7 @@ struct Student {
     std::string number;
     std::string password;
     std::string name;
-    std::string about; // a line for the demo's list of students
+    std::string about;                // a line for the demo's list of students
     std::vector<std::string> devices; // adapter addresses registered before the demo starts
     std::vector<Enrolment> classes;
 };
@@ -47,6 +47,9 @@ struct DemoData {
     const Week* week(const std::string& classId, const std::string& weekId) const;
     bool knowsMovie(const std::string& fileId) const;
 };
+
+// Whether a text is one or more decimal digits and nothing else.
+bool isDigits(const std::string& s);
 
 // Reads and checks a data file; throws std::runtime_error naming the fault.
 DemoData loadDemoData(const std::string& path);

@@ -77,11 +77,9 @@ std::string md5Hex(const std::string& bytes) {
 
 namespace {
 
-bool isDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+Reply malformed(const std::string& why) {
+    return {400, "error: " + why};
 }
-
-Reply malformed(const std::string& why) { return {400, "error: " + why}; }
 
 // "-1" is the servers' word for a refusal: a wrong password, a class or week that is not the
 // student's, a lesson without points left.
@@ -353,7 +351,7 @@ struct DemoServer::Impl {
         }
         const std::string name = req.path.substr(std::string("/media/").size());
         auto file = std::make_shared<std::ifstream>(options.videoFile, std::ios::binary);
-        if (!isMovieFile(name) || !*file) {
+        if (!isMovieFile(name) || !*file) { // the file may have gone since the start
             ownRanges(req).clear();
             res.status = 404;
             res.set_content("error: no such movie " + name, "text/plain; charset=utf-8");
@@ -444,11 +442,16 @@ struct DemoServer::Impl {
     }
 };
 
-DemoServer::DemoServer(DemoData data, Options options) : d(std::make_unique<Impl>(std::move(data), std::move(options))) {}
+DemoServer::DemoServer(DemoData data, Options options)
+    : d(std::make_unique<Impl>(std::move(data), std::move(options))) {}
 
-DemoServer::~DemoServer() { stop(); }
+DemoServer::~DemoServer() {
+    stop();
+}
 
 void DemoServer::start() {
+    if (!std::ifstream(d->options.videoFile, std::ios::binary))
+        throw std::runtime_error("cannot read the video " + d->options.videoFile);
     if (!d->options.logPath.empty()) {
         d->log.open(d->options.logPath, std::ios::trunc);
         if (!d->log)
@@ -478,9 +481,15 @@ void DemoServer::stop() {
         d->mediaThread.join();
 }
 
-int DemoServer::schoolPort() const { return d->boundSchoolPort; }
-int DemoServer::mediaPort() const { return d->boundMediaPort; }
+int DemoServer::schoolPort() const {
+    return d->boundSchoolPort;
+}
+int DemoServer::mediaPort() const {
+    return d->boundMediaPort;
+}
 
-Reply DemoServer::answer(Host host, const std::string& target) { return d->answer(host, target); }
+Reply DemoServer::answer(Host host, const std::string& target) {
+    return d->answer(host, target);
+}
 
 } // namespace demo

@@ -47,7 +47,8 @@ public:
     DemoServer& operator=(const DemoServer&) = delete;
 
     // Binds both ports on 127.0.0.1 and serves from background threads. Throws
-    // std::runtime_error when a port cannot be bound or the log cannot be opened.
+    // std::runtime_error when the video cannot be read, a port cannot be bound or the log cannot
+    // be opened.
     void start();
     void stop();
     int schoolPort() const;
