@@ -41,21 +41,9 @@ void frmMain::createControls() {
     lblLogOut = placed(new Image(this, QStringLiteral("lblLogOut")), 0, 0, 3765, 1380);
     lblPrevious = placed(new Image(this, QStringLiteral("lblPrevious")), 0, 0, 3975, 1755);
 
-    picLogin = placed(new PictureBox(this, QStringLiteral("picLogin")), 0, 0, 5055, 4575);
-    picLogin->setBackColor(Qt::white);
-
-    picDeviceError = placed(new PictureBox(this, QStringLiteral("picDeviceError")), 0, 0, 6135, 4575);
-    picDeviceError->setBackColor(vbColor(0xD0D0D0));
-    picDeviceError->hide();
-    lblDeviceError2 = placed(new Label(picDeviceError, QStringLiteral("lblDeviceError2")), 720, 1080, 5200, 480);
-    lblDeviceError2->setFont(vbFont(QStringLiteral("新細明體"), 18));
-
-    picClass = placed(new PictureBox(this, QStringLiteral("picClass")), 0, 0, 12660, 6570);
-    picClass->setBackColor(Qt::white);
-    picClass->hide();
-    chkShowOK = placed(new CheckBox(picClass, QStringLiteral("chkShowOK")), 8760, 5700, 300, 300);
-    chkShowOK->setValue(1);
-    imgShowOK = placed(new Image(picClass, QStringLiteral("imgShowOK")), 9080, 5700, 3750, 450);
+    createWeekControls();
+    createNotesControls();
+    createLoginControls();
 
     picPoint = placed(new PictureBox(picClass, QStringLiteral("picPoint")), 0, 0, 8895, 4095);
     picPoint->hide();

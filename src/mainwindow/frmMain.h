@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 
 #include <array>
+#include <exception>
 
 class QMenu;
 
@@ -46,15 +47,88 @@ public:
     Image* lblLogOut;
     Image* lblPrevious;
 
-    // ---- Login panel and the two-device panel
+    // ---- Login (frmMain_login.cpp)
     PictureBox* picLogin;
+    PictureBox* fraError;
+    PictureBox* picLoginSN;
+    TextBox* txtSN;
+    PictureBox* PicLoginPass;
+    TextBox* txtPass;
+    Image* cmdOK;
+    Image* cmdClear;
+    Image* imgLoginSN;
+    Image* imgLoginPass;
+    Image* imgLoginHelp;
     PictureBox* picDeviceError;
+    Label* lblDeviceError1;
     Label* lblDeviceError2;
+    Label* lblDeviceError3;
+    Label* lblDeviceError4;
+    PictureBox* picDeviceErrorOK;
+    Label* lblDeviceErrorOK;
+    PictureBox* picClassInform;
+    Label* LabelW9;
+    Label* LabelW8;
+    PictureBox* picClassInformOK;
+    Label* lblClassInformOK;
 
-    // ---- Class and week panel
+    void cmdOK_Click();
+    void txtSN_Change();
+    void txtPass_Change();
+    void txtPass_KeyPress(int& keyAscii);
+    void cmdClear_Click();
+    void picDeviceErrorOK_Click();
+    void lblDeviceErrorOK_Click();
+    void picClassInformOK_Click();
+    void lblClassInformOK_Click();
+
+    // ---- Weeks (frmMain_weeks.cpp)
     PictureBox* picClass;
-    Image* imgShowOK;
+    Image* imgGroupName;
+    ComboBox* cmbClass;
+    ComboBox* cmbClassID; // hidden: the class key of each class, at the index of its name
+    Label* lblPoint;
+    Image* imgLine0;
+    Image* imgWeekName;
+    Image* imgGoBig;
+    Image* imgLine1;
+    Image* cmdPrevious;
+    Image* cmdNext;
+    Label* lblPages;
     CheckBox* chkShowOK;
+    Image* imgShowOK;
+    ListBox List0; // every week row of the chosen class
+    ListBox List1; // the rows that pass the filter
+    // The five week rows: element i of each array is row i.
+    std::array<Label*, 5> lblWeek{};
+    std::array<Label*, 5> lblWeekNote{};
+    std::array<Image*, 5> lblGoSee{};
+    std::array<Image*, 5> lblCannot{};
+    std::array<Image*, 5> lblNotLack{};
+    std::array<Image*, 5> lblNotUpload{};
+    std::array<Image*, 5> lblLine{};
+
+    void CreateWeekRows();
+    void ClearWeekRows();
+    void ShowWeekPage(short page);
+    // Choosing a class: raises its errors to the caller (the login, the leave-play timer).
+    void cmbClass_Click();
+    void chkShowOK_Click();
+    void imgShowOK_Click();
+    void cmdNext_Click();
+    void cmdPrevious_Click();
+
+    // ---- Notes (frmMain_notes.cpp)
+    PictureBox* picWeekNote;
+    Image* imgWeekNote;
+    Image* picWeekNoteClose;
+    MultiLineTextBox* txtWeekNote;
+
+    // Raises its errors to the caller.
+    void ShowClassPoints();
+    bool LoadWeekList(const QString& weekId);
+    void lblWeekNote_Click(int index);
+    void picWeekNoteClose_Click();
 
     // ---- Points prompt
     PictureBox* picPoint;
@@ -70,9 +144,6 @@ public:
 
     // ---- Load (frmMain_load.cpp)
     void ApplyTenantSettings();
-
-    // ---- Weeks (frmMain_weeks.cpp)
-    void CreateWeekRows();
 
     // ---- Player start (frmMain_playerstart.cpp)
     // The player error panel and the VLC set-up question, inside the parts panel.
@@ -134,4 +205,23 @@ private:
     void createPlayerStartControls();
     bool startingPlayer_ = false;
     bool settingUpVlc_ = false;
+
+    // ---- Login
+    void createLoginControls();
+    QString ReadComputerName();
+    void AddClassItem(const QString& row);
+    void loginFailed();
+    bool loginRunning_ = false;
+
+    // ---- Weeks
+    void createWeekControls();
+    void connectWeekRow(int index);
+    void rebuildWeekFilter();
+    void chooseClassByCode(int index);
+    QString chosenClassKey() const;
+    bool classChoiceByCode_ = false;
+    std::exception_ptr classChoiceError_;
+
+    // ---- Notes
+    void createNotesControls();
 };

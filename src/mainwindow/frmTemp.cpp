@@ -1,5 +1,7 @@
 #include "mainwindow/frmTemp.h"
 
+#include "platform/Pictures.h"
+
 #include <QDir>
 
 frmTemp::frmTemp() : Form(QStringLiteral("frmTemp")) {}
@@ -8,7 +10,9 @@ void frmTemp::Form_Load() {
     // Every picture compiled in under :/pictures, by its file name without the extension.
     const QDir dir(QStringLiteral(":/pictures"));
     for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
-        pictures_.insert(file.section(QLatin1Char('.'), 0, 0), QPixmap(dir.filePath(file)));
+        pictures_.insert(file.section(QLatin1Char('.'), 0, 0), compiledPicture(file.section(QLatin1Char('.'), 0, 0)));
 }
 
-QPixmap frmTemp::Picture(const QString& name) const { return pictures_.value(name); }
+QPixmap frmTemp::Picture(const QString& name) const {
+    return pictures_.value(name);
+}

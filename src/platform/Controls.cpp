@@ -245,14 +245,42 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlai
     setObjectName(name);
 }
 
+QString MultiLineTextBox::Text() const {
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void MultiLineTextBox::setText(const QString& t) {
+    QString shown = t;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(shown);
+}
+
 // ---- ComboBox
 
 ComboBox::ComboBox(QWidget* parent, const QString& name) : QComboBox(parent), ControlProps(this) {
     setObjectName(name);
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!quiet_)
             emit Click();
     });
+}
+
+void ComboBox::AddItem(const QString& item) {
+    // Qt chooses the first item added to an empty list; the kit's list stays without a choice.
+    const int before = currentIndex();
+    quiet_ = true;
+    addItem(item);
+    if (before == -1)
+        setCurrentIndex(-1);
+    quiet_ = false;
+}
+
+void ComboBox::Clear() {
+    quiet_ = true;
+    clear();
+    quiet_ = false;
 }
 
 QString ComboBox::List(int index) const {
@@ -265,6 +293,36 @@ void ComboBox::setListIndex(int index) {
     if (index < -1 || index >= count())
         throw VbError(380, QStringLiteral("無效的屬性值"));
     setCurrentIndex(index);
+}
+
+Label* loadElement(Label* zero, int index) {
+    auto* l = new Label(zero->parentWidget(), arrayName(zero->objectName().section(QLatin1Char('('), 0, 0), index),
+                        zero->Caption());
+    l->hide();
+    l->setPalette(zero->palette());
+    l->setAutoFillBackground(zero->autoFillBackground());
+    l->setAlignment(zero->alignment());
+    l->setWordWrap(zero->wordWrap());
+    l->setFont(zero->font());
+    l->setCursor(zero->cursor());
+    l->Tag = zero->Tag;
+    l->Move(zero->Left(), zero->Top(), zero->Width(), zero->Height());
+    l->setAutoSize(zero->AutoSize());
+    l->stackUnder(zero);
+    return l;
+}
+
+Image* loadElement(Image* zero, int index) {
+    auto* i = new Image(zero->parentWidget(), arrayName(zero->objectName().section(QLatin1Char('('), 0, 0), index));
+    i->hide();
+    i->setStretch(zero->Stretch());
+    i->setPicture(zero->Picture());
+    i->Words = zero->Words;
+    i->setCursor(zero->cursor());
+    i->Tag = zero->Tag;
+    i->Move(zero->Left(), zero->Top(), zero->Width(), zero->Height());
+    i->stackUnder(zero);
+    return i;
 }
 
 QString ListBox::List(int index) const {

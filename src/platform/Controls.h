@@ -82,7 +82,8 @@ public:
     void setForeColor(const QColor& c);
     void setBackColor(const QColor& c);
     void setTransparent(bool transparent); // BackStyle 0
-    void setAutoSize(bool on);              // the width (and height) follow the text
+    void setAutoSize(bool on);             // the width (and height) follow the text
+    bool AutoSize() const { return autoSize_; }
     void setWordWrap(bool on) { QLabel::setWordWrap(on); }
     void setFontSize(double points);
     double FontSize() const { return fontSize_; }
@@ -117,6 +118,8 @@ public:
     void setBorder(bool on);
     void setStretch(bool on); // draws the picture over the whole box
     void setPointer(Qt::CursorShape shape) { setCursor(shape); }
+    // The words the picture carries, kept for tests and tools that read the window.
+    QString Words;
 
 signals:
     void Click();
@@ -181,22 +184,23 @@ private:
     QString last_;
 };
 
-// A multi-line text box (read only where the caller says so).
+// A multi-line text box. Its text keeps line breaks as carriage return and line feed, as set.
 class MultiLineTextBox : public QPlainTextEdit, public ControlProps {
     Q_OBJECT
 public:
     explicit MultiLineTextBox(QWidget* parent, const QString& name);
-    QString Text() const { return toPlainText(); }
-    void setText(const QString& t) { setPlainText(t); }
+    QString Text() const;
+    void setText(const QString& t);
 };
 
-// ComboBox: drop-down list. Setting ListIndex raises Click when the index changes; so does the student's pick.
+// ComboBox: drop-down list. Setting ListIndex raises Click when the index changes; so does the
+// student's pick. AddItem and Clear raise nothing, and adding to a list chooses nothing.
 class ComboBox : public QComboBox, public ControlProps {
     Q_OBJECT
 public:
     explicit ComboBox(QWidget* parent, const QString& name);
-    void AddItem(const QString& item) { addItem(item); }
-    void Clear() { clear(); }
+    void AddItem(const QString& item);
+    void Clear();
     int ListCount() const { return count(); }
     QString List(int index) const;
     int ListIndex() const { return currentIndex(); }
@@ -205,6 +209,9 @@ public:
 
 signals:
     void Click();
+
+private:
+    bool quiet_ = false;
 };
 
 // A hidden list box: the list without a window (AddItem, Clear, List, ListCount).
@@ -280,3 +287,9 @@ private:
 inline QString arrayName(const QString& name, int index) {
     return name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
+
+// Loads element index of a control array whose element 0 is given: a hidden copy of element 0
+// (look, place, size, pointer and Tag) beside it, named after the array and the index, and stacked
+// just under element 0 so that the panels in front of element 0 stay in front of it.
+Label* loadElement(Label* zero, int index);
+Image* loadElement(Image* zero, int index);

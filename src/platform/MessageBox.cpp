@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Screen.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,11 @@ int MsgBoxW(const QString& prompt, int style, const QString& title) {
     if (handler())
         return handler()(prompt, style, title);
     return showReal(prompt, style, title);
+}
+
+void ShowHandlerError(const QString& description) {
+    Screen::setMousePointer(MousePointer::vbDefault);
+    MsgBoxW(description, MsgStyle::vbCritical);
 }
 
 void MessageBoxSeam::install(Handler h) { handler() = std::move(h); }

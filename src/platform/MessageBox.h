@@ -22,6 +22,10 @@ inline constexpr int vbCancel = 2;
 // Returns the button pressed; Cancel and closing the box answer vbCancel.
 int MsgBoxW(const QString& prompt, int style = MsgStyle::vbOKOnly, const QString& title = QString());
 
+// What an event handler does with an error it caught: the default mouse pointer, then the
+// description with the critical icon under the application title.
+void ShowHandlerError(const QString& description);
+
 // The seam behind MsgBoxW. Production shows a QMessageBox; tests install their own.
 namespace MessageBoxSeam {
 using Handler = std::function<int(const QString& prompt, int style, const QString& title)>;

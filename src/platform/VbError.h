@@ -20,3 +20,7 @@ private:
 inline constexpr long vbErrOverflow = 6;
 // Raised when code asks for an element that does not exist (a control array index, a list index).
 inline constexpr long vbErrSubscript = 9;
+// The run time's error for a piece of a split text that is not there.
+inline VbError SubscriptOutOfRange() {
+    return VbError(vbErrSubscript, QStringLiteral("陣列索引超出範圍"));
+}

@@ -5,14 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-void MakeTransparent(QWidget* window, int alpha) {
-    if (qEnvironmentVariable("OS").isEmpty())
-        return;
-    window->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
-}
-
 frmWater::frmWater() : Form(QStringLiteral("frmWater")) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -36,13 +30,14 @@ frmWater::frmWater() : Form(QStringLiteral("frmWater")) {
 
 void frmWater::Form_Load() {
     MakeTransparent(this, 15);
-    // Topmost from the load on; joining the band neither shows nor moves the window.
+    SetTopmost(this, true);
     Label1->setCaption(Module1::StudentNo + QLatin1Char(',') + Module1::StudentName);
 }
 
-void frmWater::Label1_Change() { setWidth(Label1->Width()); }
+void frmWater::Label1_Change() {
+    setWidth(Label1->Width());
+}
 
 void frmWater::Form_Unload(int&) {
-    // Leaves the topmost band.
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    SetTopmost(this, false);
 }

@@ -2,14 +2,10 @@
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "platform/Overlay.h"
 
-// Makes a window translucent at the given alpha (0 to 255) when, and only when, the environment
-// variable "OS" is not empty; otherwise the window stays opaque. A desktop shows the translucency
-// through its compositor.
-void MakeTransparent(QWidget* window, int alpha);
-
-// The watermark: a small borderless topmost window with the student's number and name that lies
-// faintly over the video.
+// The watermark: a small borderless topmost window without a taskbar button that lies faintly over
+// the video with the student's number and name. Its width follows the text; its height stays.
 class frmWater : public Form {
     Q_OBJECT
 public:

@@ -1,0 +1,54 @@
+#include "platform/Pictures.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+
+QPixmap compiledPicture(const QString& name) {
+    static QHash<QString, QPixmap> decoded;
+    const auto found = decoded.constFind(name);
+    if (found != decoded.constEnd())
+        return *found;
+    const QString file = QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
+    const QPixmap picture = QFile::exists(file) ? QPixmap(file) : QPixmap();
+    decoded.insert(name, picture);
+    return picture;
+}
+
+QPixmap namedPicture(const QString& name, QSize pixels, const QString& words) {
+    const QPixmap drawn = compiledPicture(name);
+    if (!drawn.isNull())
+        return drawn;
+    QPixmap p(pixels);
+    p.fill(QColor(0xF4, 0xF4, 0xF4));
+    QPainter painter(&p);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(0, 0, pixels.width() - 1, pixels.height() - 1);
+    if (!words.isEmpty()) {
+        painter.setPen(Qt::black);
+        QFont f = painter.font();
+        f.setPixelSize(std::max(8, std::min(pixels.height() * 2 / 3, 22)));
+        painter.setFont(f);
+        painter.drawText(p.rect(), Qt::AlignCenter | Qt::TextWordWrap, words);
+    }
+    return p;
+}
+
+namespace {
+QString pictureName(const QObject* control, const QString& picture) {
+    return picture.isEmpty() ? control->objectName().section(QLatin1Char('('), 0, 0) : picture;
+}
+} // namespace
+
+Image* pictured(Image* image, const QString& words, const QString& picture) {
+    image->Words = words;
+    image->setPicture(namedPicture(pictureName(image, picture),
+                                   QSize(Twips::toPixels(image->Width()), Twips::toPixels(image->Height())), words));
+    return image;
+}
+
+PictureBox* pictured(PictureBox* box, QSize pixels, const QString& words, const QString& picture) {
+    box->Words = words;
+    box->setPicture(namedPicture(pictureName(box, picture), pixels, words));
+    return box;
+}

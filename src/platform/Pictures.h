@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The picture compiled in as :/pictures/<name>.png, or a null pixmap. Each is decoded once a run.
+QPixmap compiledPicture(const QString& name);
+
+// A picture of the program by name: the drawing compiled in as :/pictures/<name>.png when there
+// is one, else a plain picture of the given size in pixels that carries its words.
+QPixmap namedPicture(const QString& name, QSize pixels, const QString& words = QString());
+
+// Gives a placed picture control its picture, by default the one named after the control (the
+// array index left off), and keeps the words it carries. An image that does not stretch takes the
+// size of its picture; a plain stand-in picture is drawn at the control's size.
+Image* pictured(Image* image, const QString& words = QString(), const QString& picture = QString());
+// The same for a picture box, whose picture has a size of its own.
+PictureBox* pictured(PictureBox* box, QSize pixels, const QString& words = QString(),
+                     const QString& picture = QString());

@@ -1,0 +1,174 @@
+// What the windows rely on of the control kit: when its events come, and the copies of a
+// control array's first element.
+#include "platform/BuildSettings.h"
+#include "platform/Controls.h"
+#include "platform/VbError.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { buildSettings() = defaultBuildSettings(); }
+
+    void textBoxChangeOnlyOnARealChange_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("typed") << ""
+                               << "ab" << QString() << 2;
+        QTest::newRow("set to another text") << "ab"
+                                             << ""
+                                             << "abc" << 1;
+        QTest::newRow("set to the same text") << "ab"
+                                              << ""
+                                              << "ab" << 0;
+        QTest::newRow("empty set empty") << ""
+                                         << ""
+                                         << "" << 0;
+        QTest::newRow("emptied") << "ab"
+                                 << ""
+                                 << "" << 1;
+    }
+    void textBoxChangeOnlyOnARealChange() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, set);
+        QFETCH(int, changes);
+        QWidget parent;
+        TextBox box(&parent, QStringLiteral("txt"));
+        box.setText(before);
+        QSignalSpy spy(&box, &TextBox::Change);
+        QTest::keyClicks(&box, typed);
+        if (!set.isNull())
+            box.setText(set);
+        QCOMPARE(spy.count(), changes);
+    }
+
+    void keyPressByReference_data() {
+        QTest::addColumn<int>("replacement"); // -1: the key passes unchanged
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("unchanged") << -1 << "a" << 1;
+        QTest::newRow("set to 0") << 0 << "" << 0;
+        QTest::newRow("set to another key") << int('B') << "B" << 1;
+    }
+    void keyPressByReference() {
+        QFETCH(int, replacement);
+        QFETCH(QString, text);
+        QFETCH(int, changes);
+        QWidget parent;
+        TextBox box(&parent, QStringLiteral("txt"));
+        int seen = 0;
+        connect(&box, &TextBox::KeyPress, [&](int& key) {
+            seen = key;
+            if (replacement >= 0)
+                key = replacement;
+        });
+        QSignalSpy spy(&box, &TextBox::Change);
+        QTest::keyClick(&box, Qt::Key_A, Qt::NoModifier);
+        QCOMPARE(seen, int('a'));
+        QCOMPARE(box.Text(), text);
+        QCOMPARE(spy.count(), changes);
+    }
+
+    void enterComesAsThirteenAndIsNeverEntered() {
+        QWidget parent;
+        TextBox box(&parent, QStringLiteral("txt"));
+        box.setText(QStringLiteral("12"));
+        int seen = 0;
+        connect(&box, &TextBox::KeyPress, [&](int& key) { seen = key; });
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(seen, 13);
+        QCOMPARE(box.Text(), QStringLiteral("12"));
+    }
+
+    void comboBoxClick() {
+        QWidget parent;
+        ComboBox combo(&parent, QStringLiteral("cmb"));
+        QSignalSpy spy(&combo, &ComboBox::Click);
+        combo.AddItem(QStringLiteral("a"));
+        combo.AddItem(QStringLiteral("b"));
+        QCOMPARE(combo.ListIndex(), -1); // adding chooses nothing
+        QCOMPARE(spy.count(), 0);
+        combo.setListIndex(1);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(combo.Text(), QStringLiteral("b"));
+        combo.setListIndex(1);
+        QCOMPARE(spy.count(), 1);
+        combo.AddItem(QStringLiteral("c")); // keeps the choice
+        QCOMPARE(combo.ListIndex(), 1);
+        combo.setListIndex(-1);
+        QCOMPARE(spy.count(), 2);
+        combo.setListIndex(0);
+        combo.Clear();
+        QCOMPARE(spy.count(), 3);
+        QCOMPARE(combo.ListIndex(), -1);
+        QVERIFY_THROWS_EXCEPTION(VbError, combo.setListIndex(0));
+        QVERIFY_THROWS_EXCEPTION(VbError, combo.List(0));
+    }
+
+    void labelAndCheckBoxRaiseOnlyOnAChange() {
+        QWidget parent;
+        Label label(&parent, QStringLiteral("lbl"), QStringLiteral("a"));
+        QSignalSpy changes(&label, &Label::Change);
+        label.setCaption(QStringLiteral("a"));
+        QCOMPARE(changes.count(), 0);
+        label.setCaption(QStringLiteral("b"));
+        QCOMPARE(changes.count(), 1);
+        CheckBox box(&parent, QStringLiteral("chk"));
+        box.setValue(1);
+        QSignalSpy clicks(&box, &CheckBox::Click);
+        box.setValue(1);
+        QCOMPARE(clicks.count(), 0);
+        box.setValue(0);
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    void multiLineTextKeepsItsLineBreaks() {
+        QWidget parent;
+        MultiLineTextBox box(&parent, QStringLiteral("txt"));
+        box.setText(QStringLiteral("a\r\nb"));
+        QCOMPARE(box.document()->blockCount(), 2);
+        QCOMPARE(box.Text(), QStringLiteral("a\r\nb"));
+    }
+
+    void loadedElementsCopyElementZero() {
+        QWidget parent;
+        auto* zero = placed(new Label(&parent, arrayName(QStringLiteral("lblWeek"), 0), QStringLiteral("x")), 600, 1800,
+                            8055, 525);
+        zero->setFont(vbFont(QStringLiteral("標楷體"), 15.75, true, true));
+        zero->setForeColor(Qt::red);
+        zero->setWordWrap(true);
+        zero->setCursor(Qt::PointingHandCursor);
+        auto* front = new QWidget(&parent); // a panel created after element 0
+        Label* one = loadElement(zero, 1);
+        QCOMPARE(one->objectName(), QStringLiteral("lblWeek(1)"));
+        QVERIFY(one->isHidden());
+        QCOMPARE(one->parentWidget(), &parent);
+        QCOMPARE(one->FontSize(), 15.75);
+        QVERIFY(one->font().underline());
+        QCOMPARE(one->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(one->wordWrap());
+        QCOMPARE(one->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(one->Width(), 8055.0);
+        // Stacked below the panels that stand in front of element 0.
+        const QObjectList& order = parent.children();
+        QVERIFY(order.indexOf(one) < order.indexOf(front));
+
+        auto* img = placed(new Image(&parent, arrayName(QStringLiteral("lblGoSee"), 0)), 10320, 1860, 1620, 390);
+        img->Words = QStringLiteral("我要補課");
+        img->Tag = QStringLiteral("row");
+        Image* copy = loadElement(img, 3);
+        QCOMPARE(copy->objectName(), QStringLiteral("lblGoSee(3)"));
+        QCOMPARE(copy->Words, img->Words);
+        QCOMPARE(copy->Height(), 390.0);
+        QVERIFY(copy->isHidden());
+    }
+};
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

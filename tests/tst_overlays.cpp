@@ -1,0 +1,180 @@
+// The watermark window and the lock-out window.
+#include "TestSupport.h"
+
+#include "mainwindow/frmErrTooMany.h"
+#include "platform/BuildSettings.h"
+#include "platform/Forms.h"
+#include "playback/frmWater.h"
+#include "startup/Module1.h"
+
+#include <QtTest>
+
+using namespace Module1;
+
+class TestOverlays : public QObject {
+    Q_OBJECT
+
+private:
+    QByteArray os_;
+
+private slots:
+    void initTestCase() {
+        buildSettings() = defaultBuildSettings();
+        Forms::setOnLastUnloaded({});
+        os_ = qgetenv("OS");
+    }
+
+    void cleanup() {
+        for (Form* f : QList<Form*>(Forms::loaded()))
+            f->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StudentNo.clear();
+        StudentName.clear();
+        if (os_.isNull())
+            qunsetenv("OS");
+        else
+            qputenv("OS", os_);
+    }
+
+    void watermarkLoadsHiddenAndTopmost() {
+        auto* w = Forms::use<frmWater>();
+        QCOMPARE(w->Label1->Caption(), QStringLiteral(","));
+        QVERIFY(!w->isVisible());
+        QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->windowFlags() & Qt::WindowType_Mask, Qt::Tool); // no taskbar button
+        // Open to the mouse: clicks on it do not fall through to the video.
+        QVERIFY(!(w->windowFlags() & Qt::WindowTransparentForInput));
+        QVERIFY(!w->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(w->Height(), 855.0);
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->Unload();
+        QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!w->isVisible());
+    }
+
+    void watermarkTextAndWidth_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("before any login") << ""
+                                          << "";
+        QTest::newRow("no name") << "123456"
+                                 << "";
+        QTest::newRow("number and name") << "123456"
+                                         << "王小明";
+        QTest::newRow("long name") << "1234567"
+                                   << "歐陽司馬上官諸葛";
+    }
+    void watermarkTextAndWidth() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        StudentNo = number;
+        StudentName = name;
+        auto* w = Forms::use<frmWater>();
+        QCOMPARE(w->Label1->Caption(), number + QLatin1Char(',') + name);
+        QCOMPARE(w->Width(), w->Label1->Width());
+        QCOMPARE(w->Height(), 855.0);
+        // A new text: the window follows; the same text again changes nothing.
+        w->Label1->setCaption(QStringLiteral("X"));
+        QCOMPARE(w->Width(), w->Label1->Width());
+        w->resize(10, w->height());
+        w->Label1->setCaption(QStringLiteral("X"));
+        QCOMPARE(w->width(), 10);
+    }
+
+    void watermarkIsTakenAfreshOnReload() {
+        Forms::use<frmWater>()->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StudentNo = QStringLiteral("123456");
+        StudentName = QStringLiteral("王小明");
+        QCOMPARE(Forms::use<frmWater>()->Label1->Caption(), QStringLiteral("123456,王小明"));
+        QVERIFY(!Forms::find<frmWater>()->isVisible());
+    }
+
+    void translucentOnlyWithOS_data() {
+        QTest::addColumn<QByteArray>("os");
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("set") << QByteArray("Windows_NT") << true << 15 / 255.0;
+        QTest::newRow("any value") << QByteArray("Linux") << true << 15 / 255.0;
+        QTest::newRow("empty") << QByteArray() << true << 1.0;
+        QTest::newRow("unset") << QByteArray() << false << 1.0;
+    }
+    void translucentOnlyWithOS() {
+        QFETCH(QByteArray, os);
+        QFETCH(bool, set);
+        QFETCH(double, opacity);
+        if (set)
+            qputenv("OS", os);
+        else
+            qunsetenv("OS");
+        auto* w = Forms::use<frmWater>();
+        QVERIFY(qAbs(w->windowOpacity() - opacity) < 0.01);
+        // The same routine serves any window at its own alpha.
+        QWidget other;
+        MakeTransparent(&other, 50);
+        QVERIFY(qAbs(other.windowOpacity() - (opacity < 1 ? 50 / 255.0 : 1.0)) < 0.01);
+    }
+
+    void topmostSwitchKeepsAShownWindowShown() {
+        QWidget w;
+        w.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+        w.setGeometry(40, 50, 120, 30);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        SetTopmost(&w, true);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(w.geometry().size(), QSize(120, 30));
+        SetTopmost(&w, false);
+        QVERIFY(w.isVisible());
+        QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        w.hide();
+        SetTopmost(&w, true);
+        QVERIFY(!w.isVisible());
+    }
+
+    void lockOutCountsDown_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("first lock-out") << "10" << 10;
+        QTest::newRow("second lock-out") << "20" << 20;
+        QTest::newRow("one second") << "1" << 1;
+    }
+    void lockOutCountsDown() {
+        QFETCH(QString, start);
+        QFETCH(int, ticks);
+        auto* w = Forms::use<frmErrTooMany>();
+        QCOMPARE(w->lblSecond->Caption(), QStringLiteral("10"));
+        QVERIFY(w->Timer1->Enabled());
+        QCOMPARE(w->Timer1->Interval(), 1000);
+        w->lblSecond->setCaption(start);
+        QStringList shown{w->lblSecond->Caption()};
+        int n = 0;
+        while (w->IsLoaded() && n < 100) {
+            w->Timer1_Timer();
+            ++n;
+            if (w->IsLoaded())
+                shown << w->lblSecond->Caption();
+        }
+        QCOMPARE(n, ticks);
+        QCOMPARE(shown.size(), ticks);
+        QCOMPARE(shown.last(), QStringLiteral("1"));
+        QVERIFY(!Forms::find<frmErrTooMany>());
+    }
+
+    void lockOutLook() {
+        auto* w = Forms::use<frmErrTooMany>();
+        QCOMPARE(w->ScaleWidth(), 5670.0);
+        QCOMPARE(w->ScaleHeight(), 600.0);
+        QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0xC0));
+        QCOMPARE(w->Label1->Caption(), QStringLiteral("輸入錯誤太多次，系統鎖定"));
+        QCOMPARE(w->Label2->Caption(), QStringLiteral("秒"));
+        QCOMPARE(w->lblSecond->Left(), 4680.0);
+    }
+};
+
+QTEST_MAIN(TestOverlays)
+#include "tst_overlays.moc"
