@@ -41,6 +41,111 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase() { catchProgramEnd(); }
 
+    void panelControls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("words"); // of a picture, or the caption of a label
+        QTest::newRow("fraError") << "fraError"
+                                  << "picLogin"
+                                  << "帳號或密碼錯誤";
+        QTest::newRow("txtSN") << "txtSN"
+                               << "picLoginSN"
+                               << "";
+        QTest::newRow("txtPass") << "txtPass"
+                                 << "PicLoginPass"
+                                 << "";
+        QTest::newRow("cmdOK") << "cmdOK"
+                               << "picLogin"
+                               << "開始查詢";
+        QTest::newRow("cmdClear") << "cmdClear"
+                                  << "picLogin"
+                                  << "清除";
+        QTest::newRow("imgLoginSN") << "imgLoginSN"
+                                    << "picLogin"
+                                    << "學號";
+        QTest::newRow("imgLoginPass") << "imgLoginPass"
+                                      << "picLogin"
+                                      << "密碼";
+        QTest::newRow("imgLoginHelp") << "imgLoginHelp"
+                                      << "picLogin"
+                                      << "原始密碼為身分證末四碼\n無法使用請聯絡負責老師";
+        QTest::newRow("lblDeviceError1") << "lblDeviceError1"
+                                         << "picDeviceError"
+                                         << "最多只能從2台不同設備登入。";
+        QTest::newRow("lblDeviceError2") << "lblDeviceError2"
+                                         << "picDeviceError"
+                                         << "(電腦或手機或平板共2台)";
+        QTest::newRow("lblDeviceError4") << "lblDeviceError4"
+                                         << "picDeviceError"
+                                         << "請洽詢補習班。";
+        QTest::newRow("lblDeviceErrorOK") << "lblDeviceErrorOK"
+                                          << "picDeviceErrorOK"
+                                          << "確定";
+        QTest::newRow("LabelW9") << "LabelW9"
+                                 << "picClassInform"
+                                 << "看課前，請先點開【注意事項】，";
+        QTest::newRow("LabelW8") << "LabelW8"
+                                 << "picClassInform"
+                                 << "確認上課範圍及新發講義。";
+        QTest::newRow("lblClassInformOK") << "lblClassInformOK"
+                                          << "picClassInformOK"
+                                          << "我知道了";
+        QTest::newRow("picClassInform") << "picClassInform"
+                                        << "picClass"
+                                        << "";
+        QTest::newRow("imgGroupName") << "imgGroupName"
+                                      << "picClass"
+                                      << "班級名稱";
+        QTest::newRow("imgWeekName") << "imgWeekName"
+                                     << "picClass"
+                                     << "課程內容";
+        QTest::newRow("imgGoBig") << "imgGoBig"
+                                  << "picClass"
+                                  << "我要補課";
+        QTest::newRow("cmdPrevious") << "cmdPrevious"
+                                     << "picClass"
+                                     << "上一頁";
+        QTest::newRow("cmdNext") << "cmdNext"
+                                 << "picClass"
+                                 << "下一頁";
+        QTest::newRow("imgShowOK") << "imgShowOK"
+                                   << "picClass"
+                                   << "只顯示可補的課程";
+        QTest::newRow("lblCannot(4)") << "lblCannot(4)"
+                                      << "picClass"
+                                      << "不可以上";
+        QTest::newRow("lblNotLack(4)") << "lblNotLack(4)"
+                                       << "picClass"
+                                       << "沒有缺課";
+        QTest::newRow("lblNotUpload(4)") << "lblNotUpload(4)"
+                                         << "picClass"
+                                         << "尚未上傳";
+        QTest::newRow("lblWeekNote(4)") << "lblWeekNote(4)"
+                                        << "picClass"
+                                        << "注意事項";
+        QTest::newRow("txtWeekNote") << "txtWeekNote"
+                                     << "picWeekNote"
+                                     << "";
+        QTest::newRow("picWeekNoteClose") << "picWeekNoteClose"
+                                          << "picWeekNote"
+                                          << "";
+    }
+    void panelControls() {
+        QFETCH(QString, control);
+        QFETCH(QString, parent);
+        QFETCH(QString, words);
+        MainWindowFixture f;
+        auto* c = f->findChild<QWidget*>(control);
+        QVERIFY(c);
+        QCOMPARE(c->parentWidget()->objectName(), parent);
+        if (auto* label = qobject_cast<Label*>(c))
+            QCOMPARE(label->Caption(), words);
+        else if (auto* image = qobject_cast<Image*>(c))
+            QCOMPARE(image->Words, words);
+        else if (auto* box = qobject_cast<PictureBox*>(c))
+            QCOMPARE(box->Words, words);
+    }
+
     void wrongNumberFailsWithoutRequest_data() {
         QTest::addColumn<QString>("number");
         QTest::addColumn<bool>("serverCheck");

@@ -124,8 +124,10 @@ public:
     Image* picWeekNoteClose;
     MultiLineTextBox* txtWeekNote;
 
-    // Raises its errors to the caller.
+    // The balance of the chosen class into lblPoint; raises its errors to the caller.
     void ShowClassPoints();
+    // Whether a fresh week list of the chosen class holds the week watchable; redraws the page on
+    // show. Reports its own errors.
     bool LoadWeekList(const QString& weekId);
     void lblWeekNote_Click(int index);
     void picWeekNoteClose_Click();

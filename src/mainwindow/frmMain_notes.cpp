@@ -26,7 +26,7 @@ void frmMain::createNotesControls() {
     txtWeekNote->setPalette(navy);
     picWeekNoteClose = placed(new Image(picWeekNote, QStringLiteral("picWeekNoteClose")), 12040, 80, 420, 465);
     picWeekNoteClose->setStretch(true);
-    pictured(picWeekNoteClose, QStringLiteral("X"));
+    pictured(picWeekNoteClose);
     picWeekNoteClose->setPointer(Qt::PointingHandCursor);
 
     connect(picWeekNoteClose, &Image::Click, this, &frmMain::picWeekNoteClose_Click);
