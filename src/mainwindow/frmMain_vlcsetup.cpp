@@ -50,6 +50,12 @@ void startInstaller(const QString& path) {
     Shell::Open(QUrl::fromLocalFile(path));
 }
 
+// The system's folder for temporary files, whether or not it exists yet: TMPDIR, else /tmp.
+QString systemTempFolder() {
+    const QString tmp = qEnvironmentVariable("TMPDIR");
+    return QDir::cleanPath(tmp.isEmpty() ? QStringLiteral("/tmp") : tmp);
+}
+
 VbError fileAccessError() {
     return VbError(75, QStringLiteral("路徑/檔案存取錯誤"));
 }
@@ -113,7 +119,7 @@ void frmMain::DownloadAndRunVlcSetup() {
             QString folder = mShortCut::GetMyDocumentsPath();
             if (folder.isEmpty()) {
                 // No documents folder: the system's folder for temporary files.
-                folder = QDir::tempPath();
+                folder = systemTempFolder();
                 if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
                     throw fileAccessError();
             }

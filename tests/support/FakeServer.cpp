@@ -8,13 +8,14 @@
 #include <httplib.h>
 #include <mutex>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <stdexcept>
 #include <thread>
 
 namespace {
-// A certificate for 127.0.0.1, valid from now for a day, signed with its own new key.
-std::unique_ptr<httplib::SSLServer> selfSignedServer() {
+// A certificate for 127.0.0.1, valid from now for a day, signed with its own new key; pem receives it.
+std::unique_ptr<httplib::SSLServer> selfSignedServer(QByteArray& pem) {
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     if (!key || !cert)
@@ -29,6 +30,13 @@ std::unique_ptr<httplib::SSLServer> selfSignedServer() {
                                0);
     X509_set_issuer_name(cert, name);
     X509_sign(cert, key, EVP_sha256());
+    if (BIO* out = BIO_new(BIO_s_mem())) {
+        PEM_write_bio_X509(out, cert);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(out, &data);
+        pem = QByteArray(data, static_cast<qsizetype>(size));
+        BIO_free(out);
+    }
     auto server = std::make_unique<httplib::SSLServer>(cert, key);
     X509_free(cert);
     EVP_PKEY_free(key);
@@ -41,6 +49,7 @@ std::unique_ptr<httplib::SSLServer> selfSignedServer() {
 struct FakeServer::Impl {
     std::unique_ptr<httplib::Server> server;
     bool secure = false;
+    QByteArray certificatePem;
     std::thread thread;
     int port = 0;
 
@@ -133,7 +142,7 @@ QString FakeServer::Request::header(const QString& name) const {
 FakeServer::FakeServer(Scheme scheme) : d(std::make_unique<Impl>()) {
     d->secure = scheme == Scheme::HttpsSelfSigned;
     if (d->secure)
-        d->server = selfSignedServer();
+        d->server = selfSignedServer(d->certificatePem);
     else
         d->server = std::make_unique<httplib::Server>();
     d->server->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { d->handle(req, res); });
@@ -153,6 +162,10 @@ FakeServer::~FakeServer() {
     d->changed.notify_all();
     d->server->stop();
     d->thread.join();
+}
+
+QByteArray FakeServer::certificatePem() const {
+    return d->certificatePem;
 }
 
 quint16 FakeServer::port() const {

@@ -56,6 +56,9 @@ public:
     FakeServer(const FakeServer&) = delete;
     FakeServer& operator=(const FakeServer&) = delete;
 
+    // The https server's certificate (PEM), for a test whose client is to trust it; empty for http.
+    QByteArray certificatePem() const;
+
     quint16 port() const;
     QString hostPort() const;                 // "127.0.0.1:<port>"
     QString url(const QString& target) const; // "http://127.0.0.1:<port>" + target ("https://" for https)
