@@ -1,0 +1,143 @@
+// A part played from the loopback media server by the real players, headless: libvlc with its
+// dummy outputs, Qt Multimedia into its video sink. Addresses that cannot be played end in the
+// error panel.
+#include "FakePlayers.h"
+#include "FakeServer.h"
+#include "TestSupport.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/LibVlcPlayer.h"
+#include "platform/QtMediaPlayer.h"
+#include "playback/frmTime.h"
+#include "playback/frmVLCPlayer.h"
+#include "playback/frmWMPPlayer.h"
+#include "playback/frmWater.h"
+#include "startup/Module1.h"
+
+#include <QMediaPlayer>
+#include <QRegularExpression>
+#include <QtTest>
+
+using Module1::IsFormLoaded;
+
+namespace {
+// The real players, counting the errors that reach their windows.
+class CountingPlayers : public PlayerFactory {
+public:
+    MediaPlayerControl* createMediaPlayer(QWidget* parent) override {
+        auto* p = new QtMediaPlayer(parent);
+        QObject::connect(p, &MediaPlayerControl::Error, [this] { ++errors; });
+        return p;
+    }
+    VlcPluginControl* createVlcPlugin(QWidget* parent) override {
+        auto* p = new LibVlcPlayer(parent);
+        QObject::connect(p, &VlcPluginControl::MediaPlayerEncounteredError, [this] { ++errors; });
+        return p;
+    }
+    int errors = 0;
+};
+} // namespace
+
+class TestPlayback : public QObject {
+    Q_OBJECT
+
+private:
+    std::shared_ptr<CountingPlayers> players_;
+    std::unique_ptr<FakeServer> server_;
+    frmMain* main_ = nullptr;
+
+    bool start(const QString& kind) {
+        return kind == QLatin1String("vlc") ? main_->PlayWithVlc() : main_->PlayWithMediaPlayer();
+    }
+
+private slots:
+    void initTestCase() {
+        setUpPlaybackTests();
+        vlcSettings().videoOutput = QStringLiteral("dummy");
+        vlcSettings().audioOutput = QStringLiteral("dummy");
+    }
+
+    void init() {
+        players_ = std::make_shared<CountingPlayers>();
+        PlayerComponents::install(players_);
+        server_ = std::make_unique<FakeServer>();
+        server_->serveFile(QStringLiteral("/1234.mp4"),
+                           qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4"));
+        main_ = new frmMain();
+        main_->Load();
+    }
+
+    void cleanup() {
+        unloadAllForms();
+        PlayerComponents::install(nullptr);
+        server_.reset();
+    }
+
+    void vlcPlaysThePart() {
+        main_->lblmovie->setCaption(server_->url(QStringLiteral("/1234.mp4")));
+        QVERIFY(main_->PlayWithVlc());
+        frmTime* time = Forms::find<frmTime>();
+        QVERIFY(time);
+        QVERIFY(Forms::find<frmWater>()->isVisible());
+        const QRegularExpression playing(QStringLiteral("^00:00:0[1-9] / 00:00:24$"));
+        QTRY_VERIFY_WITH_TIMEOUT(playing.match(time->lblTime->Caption()).hasMatch(), 10000);
+        auto* vlc = Forms::find<frmVLCPlayer>();
+        QTest::mouseClick(vlc->cmdSpeedUp, Qt::LeftButton);
+        QCOMPARE(vlc->txtRate->Text(), QStringLiteral("1.1x"));
+        QTest::mouseClick(vlc->cmdSMSClose, Qt::LeftButton);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmVLCPlayer")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QCOMPARE(players_->errors, 0);
+    }
+
+    void mediaPlayerPlaysThePartAndChangesSpeed() {
+        main_->lblmovie->setCaption(server_->url(QStringLiteral("/1234.mp4")));
+        QVERIFY(main_->PlayWithMediaPlayer());
+        auto* wmp = Forms::find<frmWMPPlayer>();
+        auto* player = wmp->WindowsMediaPlayer1->findChild<QMediaPlayer*>();
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
+        QCOMPARE(player->duration(), 24000);
+        QTest::mouseClick(wmp->cmdSpeedDown, Qt::LeftButton);
+        QCOMPARE(wmp->txtRate->Text(), QStringLiteral("0.9x"));
+        // It plays on at the new rate: the player fetched the rest by ranges.
+        const qint64 at = player->position();
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > at + 500, 10000);
+        QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(players_->errors, 0);
+    }
+
+    void anAddressThatCannotBePlayedEndsInTheErrorPanel_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("address");
+        const QString closedPort = QStringLiteral("http://127.0.0.1:9/1234.mp4");
+        for (const char* kind : {"vlc", "wmp"}) {
+            const QString name = QLatin1String(kind) == QLatin1String("vlc") ? "VLC" : "Media Player";
+            QTest::newRow(qPrintable(name + ", closed port")) << kind << closedPort;
+            QTest::newRow(qPrintable(name + ", not found")) << kind << QStringLiteral("/missing.mp4");
+            QTest::newRow(qPrintable(name + ", a word")) << kind << QStringLiteral("abc");
+        }
+    }
+    void anAddressThatCannotBePlayedEndsInTheErrorPanel() {
+        QFETCH(QString, kind);
+        QFETCH(QString, address);
+        FakeMessageBox box;
+        main_->lblmovie->setCaption(address.startsWith(QLatin1Char('/')) ? server_->url(address) : address);
+        const QString window =
+            kind == QLatin1String("vlc") ? QStringLiteral("frmVLCPlayer") : QStringLiteral("frmWMPPlayer");
+        start(kind);
+        QTRY_VERIFY_WITH_TIMEOUT(!IsFormLoaded(window), 10000);
+        QVERIFY(main_->picDiskError->Visible());
+        QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));
+        QCOMPARE(main_->lblDiskError2->Caption(), QStringLiteral("請改用其他播放器播放"));
+        QCOMPARE(main_->lblDiskError3->Caption(), QString());
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
+        QTest::qWait(300);
+        QCOMPARE(players_->errors, 1);
+        QVERIFY(box.shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPlayback)
+#include "tst_playback.moc"
