@@ -264,13 +264,16 @@ private slots:
         QVERIFY(!control); // released with the window
     }
 
-    void noEventReachesAClosedVlcWindow() {
-        const Player p = openPlayer(QStringLiteral("vlc"));
-        const QPointer<FakeVlcPlugin> vlc = p.vlc;
+    void noEventReachesAClosedWindow_data() { addKinds(); }
+    void noEventReachesAClosedWindow() {
+        QFETCH(QString, kind);
+        const Player p = openPlayer(kind);
+        const QPointer<QObject> control = p.wmp ? static_cast<QObject*>(p.wmp) : p.vlc;
         p.window->Unload();
-        QVERIFY(vlc); // still on its way out
-        emit vlc->MediaPlayerTimeChanged(1000);
-        emit vlc->MediaPlayerEncounteredError();
+        QVERIFY(control); // still on its way out
+        if (p.vlc)
+            emit p.vlc->MediaPlayerTimeChanged(1000);
+        p.raiseError();
         QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
         QVERIFY(!main_->picDiskError->Visible());
     }

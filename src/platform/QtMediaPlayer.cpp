@@ -129,7 +129,8 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
     // The backend reports one failure as several errors, some of them from inside the call that
     // opened the media: the window hears of it once, when the call has returned.
     connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
-        if (errorRaised_)
+        // A closed player has no media left to fail; what comes late belongs to the media closed.
+        if (errorRaised_ || player_->source().isEmpty())
             return;
         errorRaised_ = true;
         QMetaObject::invokeMethod(this, &MediaPlayerControl::Error, Qt::QueuedConnection);
@@ -161,7 +162,6 @@ void QtMediaPlayer::Stop() {
 void QtMediaPlayer::Close() {
     player_->stop();
     url_.clear();
-    errorRaised_ = false;
     player_->setSource(QUrl());
 }
 

@@ -54,6 +54,9 @@ void PlayerWindow::Timer1_Timer() {
 }
 
 void PlayerWindow::ReportPlaybackError() {
+    // A report that comes after the window has closed finds nobody to tell.
+    if (!IsLoaded())
+        return;
     resumeNext([] { Forms::unload<frmWater>(); });
     resumeNext([] {
         if (frmMain* main = Forms::find<frmMain>())
