@@ -76,6 +76,10 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("controls"));
+    // The controls keep the desktop's colours over whatever the window around them shows.
+    const QColor face(0xF0, 0xF0, 0xF0);
+    bar->setPalette(QPalette(face, face));
+    bar->setAutoFillBackground(true);
     playPause_ = toolButton(bar, QStringLiteral("playPause"), QStyle::SP_MediaPlay);
     stop_ = toolButton(bar, QStringLiteral("stop"), QStyle::SP_MediaStop);
     seek_ = new QSlider(Qt::Horizontal, bar);

@@ -2,6 +2,8 @@
 
 #include "playback/frmWater.h"
 
+#include <QFontMetrics>
+
 frmTime::frmTime() : Form(QStringLiteral("frmTime")) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -11,7 +13,14 @@ frmTime::frmTime() : Form(QStringLiteral("frmTime")) {
 
     lblTime =
         placed(new Label(this, QStringLiteral("lblTime"), QStringLiteral("00:00:00 / 00:00:00")), 0, 0, 4110, 555);
-    lblTime->setFont(vbFont(QStringLiteral("新細明體"), 27.75));
+    QFont font = vbFont(QStringLiteral("新細明體"), 27.75);
+    // The faces that stand in for the design face draw these digits wider: narrowed to the
+    // design width, the whole text fits the window, as it was drawn to.
+    const int designWidth = Twips::toPixels(4110);
+    const int drawn = QFontMetrics(font).horizontalAdvance(lblTime->Caption());
+    if (drawn > designWidth)
+        font.setStretch(std::max(50, designWidth * 100 / drawn));
+    lblTime->setFont(font);
     lblTime->setForeColor(vbColor(0x404040));
     lblTime->setTransparent(true);
     lblTime->setAutoSize(true);

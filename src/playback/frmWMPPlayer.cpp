@@ -10,7 +10,9 @@
 
 frmWMPPlayer::frmWMPPlayer() : PlayerWindow(QStringLiteral("frmWMPPlayer"), 12450, 9150) {
     setAutoFillBackground(true);
-    setPalette(QPalette(Qt::black));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, Qt::black);
+    setPalette(background);
 
     WindowsMediaPlayer1 = placed(PlayerComponents::createMediaPlayer(this), 0, 400, 12250, 7950);
     WindowsMediaPlayer1->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
