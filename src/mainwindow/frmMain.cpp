@@ -21,7 +21,8 @@ void frmMain::createControls() {
     lblFlag = hiddenLabel(this, QStringLiteral("lblFlag"));
     lblClassID = hiddenLabel(this, QStringLiteral("lblClassID"));
     lblWeekID = hiddenLabel(this, QStringLiteral("lblWeekID"));
-    lblmovie = hiddenLabel(this, QStringLiteral("lblmovie"));
+    lblmovie = new Label(this, QStringLiteral("lblmovie"), QStringLiteral("lblMovie"));
+    lblmovie->hide();
     lblLogoutCmd = hiddenLabel(this, QStringLiteral("lblLogoutCmd"));
     lblErrCount = hiddenLabel(this, QStringLiteral("lblErrCount"));
     lblErrTimes = hiddenLabel(this, QStringLiteral("lblErrTimes"));
@@ -57,4 +58,7 @@ void frmMain::createControls() {
     TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);
 
     createPlayerStartControls();
+    createLessonControls();
+    createPartControls();
+    createLeavingControls();
 }

@@ -132,17 +132,52 @@ public:
     void lblWeekNote_Click(int index);
     void picWeekNoteClose_Click();
 
-    // ---- Points prompt
+    // ---- Lesson (frmMain_lesson.cpp): the watch button of a week row, the points prompt, the loading notice
     PictureBox* picPoint;
+    Label* lblPointCaption;
     Label* lblPointPS1;
     Label* lblPointPS2a;
     Label* lblPointPS2b;
+    Label* lblPointFixed; // "（不管進入幾次，使用時間不變）"
+    PictureBox* picPointOK;
+    Label* lblPointOK;
+    PictureBox* picPointCancel;
+    Label* lblPointCancel;
+    PictureBox* picLoading;
+    Label* lblLoading;
 
-    // ---- Parts panel
+    void lblGoSee_Click(int index);
+    void picPointOK_Click();
+    void lblPointOK_Click();
+    void picPointCancel_Click();
+    void lblPointCancel_Click();
+
+    // ---- Part (frmMain_part.cpp): the parts panel and the player choice
     PictureBox* picDisk;
+    Label* lblDiskGroup;
+    Label* lblDiskWeek;
+    PictureBox* Line1;    // the line under the two captions
+    Label* lblDiskChoose; // "我要收看：..."
+    std::array<Image*, 10> imgDisk{};
+    std::array<Label*, 10> lblDisk{};
+    OptionButton* optWMP;
+    Label* lblWMP;
+    OptionButton* optVLC;
+    Label* lblVid;
 
-    // ---- Timers
+    void imgDisk_Click(int index);
+    void lblDisk_Click(int index);
+    void lblWMP_Click();
+    void lblVid_Click();
+
+    // ---- Leaving (frmMain_leaving.cpp): the back road, the logout, the close and the session limits
     Timer* TimerLeavePlay;
+
+    void lblMain_Click();
+    void lblPrevious_Click();
+    void lblLogOut_Click();
+    void ReturnToLogin();
+    void TimerLeavePlay_Timer();
 
     // ---- Load (frmMain_load.cpp)
     void ApplyTenantSettings();
@@ -201,6 +236,8 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
 
 private:
     void createControls();
@@ -226,4 +263,19 @@ private:
 
     // ---- Notes
     void createNotesControls();
+
+    // ---- Lesson
+    void createLessonControls();
+    bool SetDiscPart(int index, const QString& row);
+    bool KeepSession();
+    bool confirming_ = false; // a confirmation is sending its records
+
+    // ---- Part
+    void createPartControls();
+
+    // ---- Leaving
+    void createLeavingControls();
+    bool LogoutPending() const;
+    void SendPendingLogout();
+    static void CloseWindowNamed(const QString& name);
 };

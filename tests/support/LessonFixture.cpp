@@ -1,0 +1,66 @@
+#include "LessonFixture.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/Random.h"
+
+#include <QtTest>
+
+const QString LessonFixture::kWeekRow = QStringLiteral("第一週,C1,7,2");
+
+LessonFixture::LessonFixture(const QString& schoolCode) : MainWindowFixture(schoolCode) {
+    SettingsStore::install(settings);
+    window()->MediaHost = media.hostPort();
+    server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學");
+    server.answer(QStringLiteral("/MovieList.aspx"), "a,12,b");
+    server.answer(QStringLiteral("/CheckPoint.aspx"), "1");
+    server.answer(QStringLiteral("/SaveStuLogin.aspx"), "1");
+    server.answer(QStringLiteral("/SaveStuLogout.aspx"), "1");
+    media.answer(QStringLiteral("/KeepSession.aspx"), "1");
+    media.answer(QStringLiteral("/SaveStuLogin.aspx"), "1");
+    media.answer(QStringLiteral("/SaveStuLogout.aspx"), "1");
+    media.answer(QStringLiteral("/GetMovieURLS3.aspx"), media.url(QStringLiteral("/media/12.mp4")));
+}
+
+LessonFixture::~LessonFixture() {
+    SettingsStore::install(nullptr);
+}
+
+void LessonFixture::signInToWeeks(const QStringList& rows) {
+    weeks(rows);
+    signIn();
+}
+
+void LessonFixture::watch(int row) {
+    window()->lblGoSee_Click(row);
+}
+
+void LessonFixture::openLesson() {
+    signInToWeeks();
+    watch();
+    QVERIFY(window()->picPoint->Visible());
+    window()->picPointOK_Click();
+    QVERIFY(window()->picDisk->Visible());
+}
+
+QStringList LessonFixture::mediaTargetsOf(const QString& path) const {
+    QStringList out;
+    for (const QString& t : media.targets())
+        if (t.section(QLatin1Char('?'), 0, 0) == path)
+            out << t;
+    return out;
+}
+
+void LessonFixture::breakSchool(const QString& path) {
+    FakeServer::Reply dropped;
+    dropped.cutAfter = 0;
+    dropped.body = "1";
+    server.answer(path, dropped);
+}
+
+FixedRandom::FixedRandom(QList<float> values) : values_(std::move(values)) {
+    RandomSeam::install([this] { return values_.size() > 1 ? values_.takeFirst() : values_.first(); }, [](double) {});
+}
+
+FixedRandom::~FixedRandom() {
+    RandomSeam::install({});
+}

@@ -1,0 +1,391 @@
+// Every way out of a lesson and of a session: the back road, the logout, closing the main window
+// and the two time limits of the leave-play timer, with what each sends to which server.
+#include "FakePlayers.h"
+#include "LessonFixture.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "playback/frmWater.h"
+#include "startup/Module1.h"
+
+#include <QtTest>
+
+using namespace Module1;
+
+namespace {
+const QString kLogout = QStringLiteral("/SaveStuLogout.aspx");
+const QString kWeeks = QStringLiteral("/ClassList2.aspx");
+
+QDateTime at(int h, int m, int s) {
+    return QDateTime(QDate(2026, 12, 16), QTime(h, m, s));
+}
+
+// One tick of the leave-play timer at the given time; the timer must be running.
+void tickAt(LessonFixture& f, const QDateTime& t) {
+    QVERIFY(f->TimerLeavePlay->Enabled());
+    f.clock->set(t);
+    emit f->TimerLeavePlay->Tick();
+}
+
+// The panel on show: "login", "class", "parts" or "" for none.
+QString panelShown(frmMain* w) {
+    QStringList shown;
+    if (w->picLogin->Visible())
+        shown << QStringLiteral("login");
+    if (w->picClass->Visible())
+        shown << QStringLiteral("class");
+    if (w->picDisk->Visible())
+        shown << QStringLiteral("parts");
+    return shown.join(QLatin1Char('+'));
+}
+
+// The way out, taken on the window of the fixture.
+void leave(LessonFixture& f, const QString& way) {
+    if (way == QLatin1String("back")) {
+        f->lblPrevious_Click();
+    } else if (way == QLatin1String("logout")) {
+        f.box.setNextAnswer(MsgAnswer::vbOK);
+        f->lblLogOut_Click();
+    } else if (way == QLatin1String("logout cancelled")) {
+        f.box.setNextAnswer(MsgAnswer::vbCancel);
+        f->lblLogOut_Click();
+    } else if (way == QLatin1String("close")) {
+        QVERIFY(f->Unload(UnloadMode::vbFormControlMenu));
+    } else if (way == QLatin1String("login limit")) {
+        tickAt(f, at(16, 1, 0));
+    } else if (way == QLatin1String("lesson limit")) {
+        tickAt(f, at(15, 0, 30));
+    } else {
+        QFAIL("unknown way out");
+    }
+}
+
+FakeServer::Reply dropped() {
+    FakeServer::Reply r;
+    r.cutAfter = 0;
+    r.body = "1";
+    return r;
+}
+} // namespace
+
+class TestLeaving : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { catchProgramEnd(); }
+
+    // A student of school L451, signed in at 10:00, watches a part with VLC; then leaves.
+    void waysOut_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("asked");    // "確定要登出?"
+        QTest::addColumn<bool>("toSchool"); // the pending logout request
+        QTest::addColumn<bool>("toMedia");  // its copy
+        QTest::addColumn<int>("weekReads");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("startKept"); // lblStartPlayTime
+        QTest::addColumn<bool>("timerOn");
+        QTest::addColumn<bool>("playing"); // the player window still loaded
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("back road") << "back" << false << true << true << 0 << "class" << false << false << false
+                                   << true;
+        QTest::newRow("logout") << "logout" << true << true << false << 0 << "login" << false << true << false << false;
+        QTest::newRow("logout cancelled")
+            << "logout cancelled" << true << false << false << 0 << "parts" << true << true << true << true;
+        QTest::newRow("closing the main window")
+            << "close" << false << true << false << 0 << "" << true << false << false << true;
+        QTest::newRow("login limit") << "login limit" << false << true << false << 0 << "login" << false << true
+                                     << false << false;
+        QTest::newRow("lesson limit") << "lesson limit" << false << true << true << 1 << "class" << false << false
+                                      << false << true;
+    }
+    void waysOut() {
+        QFETCH(QString, way);
+        QFETCH(bool, asked);
+        QFETCH(bool, toSchool);
+        QFETCH(bool, toMedia);
+        QFETCH(int, weekReads);
+        QFETCH(QString, shown);
+        QFETCH(bool, startKept);
+        QFETCH(bool, timerOn);
+        QFETCH(bool, playing);
+        QFETCH(bool, signedIn);
+
+        FakePlayersGuard players;
+        LessonFixture f(QStringLiteral("L451"));
+        f.openLesson();
+        f->picClassInformOK_Click();
+        f->imgDisk_Click(0);
+        QVERIFY(IsFormLoaded(QStringLiteral("frmVLCPlayer")));
+        const QString pending = f->lblLogoutCmd->Caption();
+        const QString start = f->lblStartPlayTime->Caption();
+        QVERIFY(pending.startsWith(QStringLiteral("http://") + f.server.hostPort() + kLogout + QLatin1Char('?')));
+        f.server.clearRequests();
+        f.media.clearRequests();
+        f.box.clear();
+
+        leave(f, way);
+
+        const QString target = pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size());
+        QCOMPARE(f.targetsOf(kLogout), toSchool ? QStringList{target} : QStringList());
+        // The copy is the same path and query, on the media host.
+        QCOMPARE(f.mediaTargetsOf(kLogout), toMedia ? QStringList{target} : QStringList());
+        QCOMPARE(f.targetsOf(kWeeks).size(), weekReads);
+        QCOMPARE(f.box.shown().size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("確定要登出?"));
+            QCOMPARE(f.box.shown().at(0).style, 33);
+        }
+        QCOMPARE(f->lblLogoutCmd->Caption(), toSchool ? QString() : pending);
+        QCOMPARE(f->lblStartPlayTime->Caption(), startKept ? start : QString());
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), playing);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmTime")), playing);
+        if (way == QLatin1String("close")) {
+            QVERIFY(Forms::loaded().isEmpty());
+            return;
+        }
+        QCOMPARE(panelShown(f.window()), shown);
+        QCOMPARE(f->TimerLeavePlay->Enabled(), timerOn);
+        QCOMPARE(f->SignedIn, signedIn);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmWater")), playing);
+        if (!signedIn) {
+            QCOMPARE(f->txtSN->Text(), QString());
+            QCOMPARE(f->txtPass->Text(), QString());
+            QCOMPARE(StudentNo, QString());
+            QCOMPARE(StudentName, QString());
+        }
+        if (shown == QLatin1String("class"))
+            QCOMPARE(f->CurrentPage, short(1));
+    }
+
+    void pendingOnlyWhenItIsAnAddress_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        for (const char* way : {"back", "logout", "close", "login limit"}) {
+            QTest::addRow("%s, capitals", way) << way << "HTTP://127.0.0.1:9/SaveStuLogout.aspx?Code=";
+            QTest::addRow("%s, design caption", way) << way << "lblLogoutCmd";
+        }
+    }
+    void pendingOnlyWhenItIsAnAddress() {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        LessonFixture f(QStringLiteral("L451"));
+        f.openLesson();
+        f->lblLogoutCmd->setCaption(text);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        leave(f, way);
+        QCOMPARE(f.targetsOf(kLogout).size(), 0);
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 0);
+        QCOMPARE(f->lblLogoutCmd->Caption(), text);
+    }
+
+    void pendingRequestIsSentOnce() {
+        LessonFixture f(QStringLiteral("L451"));
+        f.openLesson();
+        f->lblPrevious_Click();
+        f->lblPrevious_Click();
+        f.box.setNextAnswer(MsgAnswer::vbOK);
+        f->lblLogOut_Click();
+        QCOMPARE(f.targetsOf(kLogout).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 1);
+    }
+
+    void backRoadWhenNobodyIsSignedIn_data() {
+        QTest::addColumn<bool>("failedAttempt");
+        QTest::newRow("nobody") << false;
+        QTest::newRow("after a failed login") << true;
+    }
+    void backRoadWhenNobodyIsSignedIn() {
+        QFETCH(bool, failedAttempt);
+        LessonFixture f;
+        if (failedAttempt) {
+            f.server.answer(QStringLiteral("/StuLogin.aspx"), "-1");
+            f.type(QStringLiteral("123456"), QStringLiteral("1234"));
+            QCOMPARE(StudentNo, QStringLiteral("123456"));
+            QVERIFY(!f->SignedIn);
+        }
+        f->lblLogoutCmd->setCaption(f.server.url(kLogout + QStringLiteral("?Code=")));
+        f.server.clearRequests();
+        f->lblPrevious_Click();
+        QCOMPARE(panelShown(f.window()), QStringLiteral("login"));
+        QVERIFY(!f->TimerLeavePlay->Enabled());
+        QVERIFY(f.server.targets().isEmpty());
+        QVERIFY(f.media.targets().isEmpty());
+        QVERIFY(!Forms::use<frmWater>()->isVisible());
+    }
+
+    void backRoadLeavesAnOpenPromptOpen() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        QVERIFY(f->picPoint->Visible());
+        f->lblPrevious_Click();
+        QVERIFY(f->picPoint->Visible());
+        QCOMPARE(panelShown(f.window()), QStringLiteral("class"));
+    }
+
+    void backRoadCopyLeavesTheSchoolPortOut() {
+        LessonFixture f;
+        f.openLesson();
+        const QString pending = f->lblLogoutCmd->Caption();
+        f->lblPrevious_Click();
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 1);
+        QVERIFY(!f.mediaTargetsOf(kLogout).at(0).contains(QString::number(f.server.port())));
+        QVERIFY(pending.contains(QLatin1Char(':') + QString::number(f.server.port()) + QLatin1Char('/')));
+    }
+
+    void failedLogoutKeepsTheStudentSignedIn_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("logout") << "logout";
+        QTest::newRow("login limit") << "login limit";
+    }
+    void failedLogoutKeepsTheStudentSignedIn() {
+        QFETCH(QString, way);
+        LessonFixture f(QStringLiteral("L451"));
+        f.openLesson();
+        const QString pending = f->lblLogoutCmd->Caption();
+        f.server.answer(kLogout, dropped());
+        f.box.clear();
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        leave(f, way);
+        QCOMPARE(f.box.shown().size(), way == QLatin1String("logout") ? 2 : 1);
+        QCOMPARE(f.box.shown().last().style, 16);
+        // The timer leaves the pointer as it was.
+        QCOMPARE(Screen::mousePointer(),
+                 way == QLatin1String("logout") ? MousePointer::vbDefault : MousePointer::vbHourglass);
+        QVERIFY(f->SignedIn);
+        QCOMPARE(f->lblLogoutCmd->Caption(), pending);
+        QCOMPARE(f->lblStartPlayTime->Caption(), QString());
+        QVERIFY(!f->picPoint->Visible());
+        QCOMPARE(panelShown(f.window()), QStringLiteral("parts"));
+        // Once the school's server answers again, the request goes.
+        f.server.answer(kLogout, "1");
+        leave(f, way);
+        QVERIFY(!f->SignedIn);
+        QCOMPARE(f->lblLogoutCmd->Caption(), QString());
+    }
+
+    void timerOfAnotherSchoolSwitchesItselfOff() {
+        LessonFixture f;
+        QVERIFY(f->TimerLeavePlay->Enabled());
+        tickAt(f, at(10, 1, 0));
+        QVERIFY(!f->TimerLeavePlay->Enabled());
+        f.openLesson();
+        f.server.clearRequests();
+        tickAt(f, at(17, 0, 0));
+        QVERIFY(!f->TimerLeavePlay->Enabled());
+        QVERIFY(f->SignedIn);
+        QCOMPARE(panelShown(f.window()), QStringLiteral("parts"));
+        QVERIFY(f.server.targets().isEmpty());
+    }
+
+    void loginLimit_data() {
+        QTest::addColumn<QDateTime>("login");
+        QTest::addColumn<QDateTime>("tick");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("10:00:30, tick at 16:00:59") << at(10, 0, 30) << at(16, 0, 59) << false;
+        QTest::newRow("10:00:30, tick at 16:01:00") << at(10, 0, 30) << at(16, 1, 0) << true;
+        QTest::newRow("10:00:59, tick at 16:01:00") << at(10, 0, 59) << at(16, 1, 0) << true;
+        QTest::newRow("10:00:00, tick at 16:00:59") << at(10, 0, 0) << at(16, 0, 59) << false;
+        QTest::newRow("23:00:00, tick at 05:01:00 the next day")
+            << at(23, 0, 0) << QDateTime(QDate(2026, 12, 17), QTime(5, 1, 0)) << true;
+    }
+    void loginLimit() {
+        QFETCH(QDateTime, login);
+        QFETCH(QDateTime, tick);
+        QFETCH(bool, acts);
+        LessonFixture f(QStringLiteral("L451"));
+        f.clock->set(login);
+        f.signInToWeeks();
+        f->picClassInformOK_Click();
+        const QString loginTime = f->lblLoginTime->Caption();
+        QCOMPARE(loginTime, login.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        tickAt(f, tick);
+        QCOMPARE(panelShown(f.window()), acts ? QStringLiteral("login") : QStringLiteral("class"));
+        QCOMPARE(f->SignedIn, !acts);
+        QVERIFY(f->TimerLeavePlay->Enabled());
+        QCOMPARE(f->lblLoginTime->Caption(), loginTime);
+        if (!acts)
+            return;
+        // Every later tick acts again, until a new good login.
+        QTest::keyClicks(f->txtSN, QStringLiteral("12"));
+        tickAt(f, tick.addSecs(60));
+        QCOMPARE(f->txtSN->Text(), QString());
+        QCOMPARE(QApplication::focusWidget(), f->txtSN);
+        f.signIn();
+        f->picClassInformOK_Click();
+        tickAt(f, tick.addSecs(120));
+        QVERIFY(f->SignedIn);
+    }
+
+    void lessonLimit_data() {
+        QTest::addColumn<QDateTime>("tick");
+        QTest::addColumn<bool>("acts");
+        QTest::newRow("16:59:59") << at(16, 59, 59) << false;
+        QTest::newRow("17:00:00") << at(17, 0, 0) << true;
+    }
+    void lessonLimit() {
+        QFETCH(QDateTime, tick);
+        QFETCH(bool, acts);
+        FakePlayersGuard players;
+        LessonFixture f(QStringLiteral("L451"));
+        f.clock->set(at(12, 0, 0));
+        f.signInToWeeks();
+        f->picClassInformOK_Click();
+        f.watch(0);
+        f.clock->set(at(12, 0, 10));
+        f->picPointOK_Click();
+        QCOMPARE(f->lblStartPlayTime->Caption(), QStringLiteral("2026/12/16 12:00:10"));
+        f->imgDisk_Click(0);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        tickAt(f, tick);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), !acts);
+        QCOMPARE(f.targetsOf(kWeeks).size(), acts ? 1 : 0);
+        QCOMPARE(panelShown(f.window()), acts ? QStringLiteral("class") : QStringLiteral("parts"));
+        QCOMPARE(f.targetsOf(kLogout).size(), acts ? 1 : 0);
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), acts ? 1 : 0);
+        QCOMPARE(f->TimerLeavePlay->Enabled(), !acts);
+        QVERIFY(f->SignedIn);
+    }
+
+    void lessonLimitWithAFailedClassReadActsAgainNextTick() {
+        LessonFixture f(QStringLiteral("L451"));
+        f.openLesson();
+        const QString start = f->lblStartPlayTime->Caption();
+        f.server.answer(kWeeks, dropped());
+        f.box.clear();
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        tickAt(f, at(15, 0, 30));
+        QCOMPARE(f.box.shown().size(), 1);
+        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(Screen::mousePointer(), MousePointer::vbHourglass);
+        QVERIFY(f->TimerLeavePlay->Enabled());
+        QCOMPARE(f->lblStartPlayTime->Caption(), start);
+        QCOMPARE(f.targetsOf(kLogout).size(), 0);
+        f.server.answer(kWeeks, LessonFixture::kWeekRow);
+        tickAt(f, at(15, 1, 30));
+        QCOMPARE(panelShown(f.window()), QStringLiteral("class"));
+        QCOMPARE(f.targetsOf(kLogout).size(), 1);
+        QVERIFY(!f->TimerLeavePlay->Enabled());
+    }
+
+    void closingWithATransportFailureStillEndsTheProgram() {
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.openLesson();
+        f->imgDisk_Click(0);
+        f.server.answer(kLogout, dropped());
+        f.box.clear();
+        QVERIFY(f->Unload(UnloadMode::vbFormControlMenu));
+        QCOMPARE(f.box.shown().size(), 1);
+        QCOMPARE(f.box.shown().at(0).style, 16);
+        QVERIFY(Forms::loaded().isEmpty());
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 0);
+    }
+};
+
+QTEST_MAIN(TestLeaving)
+#include "tst_leaving.moc"

@@ -1,0 +1,519 @@
+// The watch button of a week row and the points prompt: the parts list, the session check, the
+// price, the two viewing records, the stored logout request and the opening of the parts panel.
+#include "LessonFixture.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "startup/Module1.h"
+
+#include <QTimer>
+#include <QtTest>
+
+using namespace Module1;
+
+namespace {
+const QString kWeeks = QStringLiteral("/ClassList2.aspx");
+const QString kPoints = QStringLiteral("/GetClassPoint.aspx");
+const QString kParts = QStringLiteral("/MovieList.aspx");
+const QString kPrice = QStringLiteral("/CheckPoint.aspx");
+const QString kSession = QStringLiteral("/KeepSession.aspx");
+const QString kRecord = QStringLiteral("/SaveStuLogin.aspx");
+const QString kReadError = QStringLiteral("讀取資料發生錯誤");
+const QString kCosts = QStringLiteral("補這堂課將扣 1 點，確定要補課?");
+const QString kFree = QStringLiteral("補這堂課不扣點，確定要補課?");
+// The digest of the password "1234" with the build's salt.
+const QString kHashed = QStringLiteral("b0744a4b55679d69326948b695bbca26");
+
+// The pages of the targets, in order.
+QStringList pages(const QStringList& targets) {
+    QStringList out;
+    for (const QString& t : targets)
+        out << t.section(QLatin1Char('?'), 0, 0);
+    return out;
+}
+
+// The parts on show as "index:file id" (the file name less ".mp4"), e.g. "0:5,2:7".
+QString partsShown(frmMain* w) {
+    QStringList out;
+    for (int i = 0; i < 10; ++i) {
+        // A button shown without its caption, or the other way round, reads "?".
+        if (w->imgDisk[i]->Visible() != w->lblDisk[i]->Visible())
+            out << QStringLiteral("?");
+        else if (w->imgDisk[i]->Visible())
+            out << QString::number(i) + QLatin1Char(':') + w->imgDisk[i]->Tag.chopped(4);
+    }
+    return out.join(QLatin1Char(','));
+}
+
+QString twelveParts() {
+    QStringList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << QStringLiteral("a,%1,b").arg(100 + i);
+    return rows.join(QStringLiteral("<br/>"));
+}
+
+FakeServer::Reply dropped() {
+    FakeServer::Reply r;
+    r.cutAfter = 0;
+    r.body = "1";
+    return r;
+}
+FakeServer::Reply replyOf(const QString& text) {
+    return text == QLatin1String("drop") ? dropped() : FakeServer::Reply(text);
+}
+} // namespace
+
+class TestLesson : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { catchProgramEnd(); }
+
+    // ---- The watch action
+
+    void watchAction_data() {
+        QTest::addColumn<QString>("row");     // the row of the watch button
+        QTest::addColumn<QString>("parts");   // the parts answer
+        QTest::addColumn<QString>("session"); // the media host's session answer
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("broken"); // a page whose request fails in transport
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // "*": any text with the critical icon
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("caption"); // of the prompt; empty: the prompt stays hidden
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QStringList>("schoolPages");
+        QTest::addColumn<QStringList>("mediaPages");
+
+        const QString row = LessonFixture::kWeekRow;
+        const QString one = QStringLiteral("a,12,b");
+        const QStringList all{kWeeks, kPoints, kParts, kPrice};
+        const QStringList noPrice{kWeeks, kPoints, kParts};
+        const QStringList session{kSession};
+        const QString noPoints = QStringLiteral("點數不足, 無法補課, 請洽");
+
+        QTest::newRow("row of three fields") << "第一週,C1,7" << one << "1"
+                                             << "1"
+                                             << "12"
+                                             << ""
+                                             << "" << kReadError << 16 << ""
+                                             << "lblFlag" << QStringList() << QStringList();
+        QTest::newRow("week id not numeric: no re-check")
+            << "第一週,C1,x7,2" << one << "1"
+            << "1"
+            << "12"
+            << ""
+            << "0:12"
+            << "" << 0 << kCosts << "2" << QStringList{kPoints, kParts, kPrice} << session;
+        QTest::newRow("empty parts, session fails") << row << ""
+                                                    << "0"
+                                                    << "1"
+                                                    << "12"
+                                                    << ""
+                                                    << "" << QStringLiteral("無法連線到影片伺服器") << 64 << ""
+                                                    << "2" << noPrice << session;
+        QTest::newRow("empty parts") << row << ""
+                                     << "1"
+                                     << "1"
+                                     << "12"
+                                     << ""
+                                     << ""
+                                     << "" << 0 << ""
+                                     << "2" << noPrice << session;
+        QTest::newRow("one part row without <br/>") << row << one << "1"
+                                                    << "1"
+                                                    << "12"
+                                                    << ""
+                                                    << "0:12"
+                                                    << "" << 0 << kCosts << "2" << all << session;
+        QTest::newRow("empty middle element") << row << "a,5,b<br/><br/>a,7,b"
+                                              << "1"
+                                              << "1"
+                                              << "12"
+                                              << ""
+                                              << "0:5,2:7"
+                                              << "" << 0 << kCosts << "2" << all << session;
+        QTest::newRow("ending in <br/>") << row << "a,5,b<br/>"
+                                         << "1"
+                                         << "1"
+                                         << "12"
+                                         << ""
+                                         << "0:5"
+                                         << "" << 0 << kCosts << "2" << all << session;
+        QTest::newRow("twelve rows") << row << twelveParts() << "1"
+                                     << "1"
+                                     << "12"
+                                     << ""
+                                     << "0:100,1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108,9:109"
+                                     << "" << 0 << kCosts << "2" << all << session;
+        QTest::newRow("second row of two fields") << row << "a,5,b<br/>a,6"
+                                                  << "1"
+                                                  << "1"
+                                                  << "12"
+                                                  << ""
+                                                  << "0:5" << kReadError << 16 << ""
+                                                  << "2" << noPrice << session;
+        QTest::newRow("a bad row ends the walk") << row << "a,5,b<br/>a,x,b<br/>a,7,b"
+                                                 << "1"
+                                                 << "1"
+                                                 << "12"
+                                                 << ""
+                                                 << "0:5" << kReadError << 16 << ""
+                                                 << "2" << noPrice << session;
+        QTest::newRow("file id not numeric") << row << "a,x,b"
+                                             << "1"
+                                             << "1"
+                                             << "12"
+                                             << ""
+                                             << "" << kReadError << 16 << ""
+                                             << "2" << noPrice << session;
+        QTest::newRow("costs a point, balance 0") << row << one << "1"
+                                                  << "1"
+                                                  << "0"
+                                                  << ""
+                                                  << "0:12" << noPoints << 64 << ""
+                                                  << "2" << all << session;
+        QTest::newRow("costs a point, balance empty") << row << one << "1"
+                                                      << "1"
+                                                      << ""
+                                                      << ""
+                                                      << "0:12" << noPoints << 64 << ""
+                                                      << "2" << all << session;
+        QTest::newRow("costs a point, balance 1") << row << one << "1"
+                                                  << "1"
+                                                  << "1"
+                                                  << ""
+                                                  << "0:12"
+                                                  << "" << 0 << kCosts << "2" << all << session;
+        QTest::newRow("price 0: free") << row << one << "1"
+                                       << "0"
+                                       << "0"
+                                       << ""
+                                       << "0:12"
+                                       << "" << 0 << kFree << "1" << all << session;
+        QTest::newRow("price -1: free") << row << one << "1"
+                                        << "-1"
+                                        << "0"
+                                        << ""
+                                        << "0:12"
+                                        << "" << 0 << kFree << "1" << all << session;
+        QTest::newRow("price empty: free") << row << one << "1"
+                                           << ""
+                                           << "0"
+                                           << ""
+                                           << "0:12"
+                                           << "" << 0 << kFree << "1" << all << session;
+        QTest::newRow("price 1 and a line break: free") << row << one << "1"
+                                                        << "1\r\n"
+                                                        << "12"
+                                                        << ""
+                                                        << "0:12"
+                                                        << "" << 0 << kFree << "1" << all << session;
+        QTest::newRow("parts list unreachable") << row << one << "1"
+                                                << "1"
+                                                << "12" << kParts << ""
+                                                << "*" << 16 << ""
+                                                << "2" << noPrice << QStringList();
+        QTest::newRow("balance unreachable") << row << one << "1"
+                                             << "1"
+                                             << "12" << kPoints << ""
+                                             << "*" << 16 << ""
+                                             << "2" << QStringList{kWeeks, kPoints} << QStringList();
+    }
+    void watchAction() {
+        QFETCH(QString, row);
+        QFETCH(QString, parts);
+        QFETCH(QString, session);
+        QFETCH(QString, price);
+        QFETCH(QString, balance);
+        QFETCH(QString, broken);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(int, style);
+        QFETCH(QString, caption);
+        QFETCH(QString, flag);
+        QFETCH(QStringList, schoolPages);
+        QFETCH(QStringList, mediaPages);
+
+        LessonFixture f;
+        f.signInToWeeks();
+        f->lblGoSee[0]->Tag = row;
+        f.server.answer(kParts, parts);
+        f.server.answer(kPrice, price);
+        f.server.answer(kPoints, balance);
+        f.media.answer(kSession, session);
+        if (!broken.isEmpty())
+            f.breakSchool(broken);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        f.box.clear();
+        Screen::setMousePointer(MousePointer::vbHourglass);
+
+        f.watch(0);
+
+        QCOMPARE(partsShown(f.window()), shown);
+        if (message.isEmpty()) {
+            QCOMPARE(f.box.shown().size(), 0);
+        } else {
+            QCOMPARE(f.box.shown().size(), 1);
+            if (message == QLatin1String("*"))
+                QVERIFY(!f.box.shown().at(0).prompt.isEmpty());
+            else if (message.startsWith(QStringLiteral("點數不足")))
+                QCOMPARE(f.box.shown().at(0).prompt, message + f->ContactText);
+            else
+                QCOMPARE(f.box.shown().at(0).prompt, message);
+            QCOMPARE(f.box.shown().at(0).style, style);
+        }
+        if (message == QLatin1String("*"))
+            QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
+        QCOMPARE(f->picPoint->Visible(), !caption.isEmpty());
+        if (!caption.isEmpty()) {
+            QCOMPARE(f->lblPointCaption->Caption(), caption);
+            QCOMPARE(f->lblWeekID->Caption(), row.section(QLatin1Char(','), 2, 2));
+            QCOMPARE(f->lblClassID->Caption(), QStringLiteral("C1"));
+            QCOMPARE(f->lblDiskGroup->Caption(), QStringLiteral("數學"));
+        }
+        QCOMPARE(f->lblFlag->Caption(), flag);
+        QCOMPARE(pages(f.server.targets()), schoolPages);
+        QCOMPARE(pages(f.media.targets()), mediaPages);
+        for (const QString& t : f.targetsOf(kParts) + f.targetsOf(kPrice)) {
+            QCOMPARE(MainWindowFixture::param(t, QStringLiteral("MovieID")), row.section(QLatin1Char(','), 2, 2));
+            QCOMPARE(MainWindowFixture::param(t, QStringLiteral("ClassID")), QStringLiteral("C1"));
+        }
+    }
+
+    void watchShowsTheWeekTitleOnThePartsPanel() {
+        LessonFixture f;
+        f.signInToWeeks({QStringLiteral("第一週,C1,3,2"), QStringLiteral("第二週,C1,7,3")});
+        f.watch(1);
+        QCOMPARE(f->lblDiskWeek->Caption(), QStringLiteral("第二週"));
+        QCOMPARE(f->lblWeekID->Caption(), QStringLiteral("7"));
+        QCOMPARE(f->lblFlag->Caption(), QStringLiteral("3"));
+    }
+
+    void weekNoLongerWatchableStopsTheWatch() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.weeks({QStringLiteral("第一週,C1,7,4")});
+        f.server.clearRequests();
+        f.watch(0);
+        QCOMPARE(pages(f.server.targets()), QStringList{kWeeks});
+        QVERIFY(f.media.targets().isEmpty());
+        QVERIFY(!f->picPoint->Visible());
+        QVERIFY(f.box.shown().isEmpty());
+    }
+
+    void anotherWatchHidesThePartsOfTheLastOne() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.server.answer(kParts, "a,5,b<br/>a,6,b");
+        f.watch(0);
+        QCOMPARE(partsShown(f.window()), QStringLiteral("0:5,1:6"));
+        f.server.answer(kParts, "a,8,b");
+        f.watch(0);
+        QCOMPARE(partsShown(f.window()), QStringLiteral("0:8"));
+    }
+
+    // ---- The confirmation
+
+    void confirmation_data() {
+        QTest::addColumn<QString>("first"); // the school's answers to the record ("drop": no answer)
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("media"); // the media host's answer to its record
+        QTest::addColumn<bool>("balanceBroken");
+        QTest::addColumn<int>("records");     // school records sent
+        QTest::addColumn<QString>("message"); // "*": any text with the critical icon
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("balanceAfter");
+
+        const QString noPoints = QStringLiteral("點數不足, 無法補課, 請洽");
+        QTest::newRow("recorded") << "1"
+                                  << "1"
+                                  << "1" << false << 1 << "" << true << "11";
+        QTest::newRow("too few points") << "-1"
+                                        << "1"
+                                        << "1" << false << 1 << noPoints << false << "12";
+        QTest::newRow("recorded at the second try") << "0"
+                                                    << "1"
+                                                    << "1" << false << 2 << "" << true << "11";
+        QTest::newRow("-1 at the second try: silence") << "0"
+                                                       << "-1"
+                                                       << "1" << false << 2 << "" << false << "12";
+        QTest::newRow("1 and a blank twice: silence") << "1 "
+                                                      << "1 "
+                                                      << "1" << false << 2 << "" << false << "12";
+        QTest::newRow("school server unreachable") << "drop"
+                                                   << "drop"
+                                                   << "1" << false << 2 << "" << false << "12";
+        QTest::newRow("media record refused") << "1"
+                                              << "1"
+                                              << "0" << false << 1 << "" << true << "12";
+        QTest::newRow("media host unreachable") << "1"
+                                                << "1"
+                                                << "drop" << false << 1 << "" << true << "12";
+        QTest::newRow("balance unreachable after the records") << "1"
+                                                               << "1"
+                                                               << "1" << true << 1 << "*" << true << "";
+    }
+    void confirmation() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, media);
+        QFETCH(bool, balanceBroken);
+        QFETCH(int, records);
+        QFETCH(QString, message);
+        QFETCH(bool, opened);
+        QFETCH(QString, balanceAfter);
+
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        QVERIFY(f->picPoint->Visible());
+        QCOMPARE(f->lblPoint->Tag, QStringLiteral("12"));
+        f.server.answer(kRecord, replyOf(first));
+        f.server.queue(kRecord, replyOf(second));
+        f.media.answer(kRecord, replyOf(media));
+        f.server.answer(kPoints, "11");
+        if (balanceBroken)
+            f.breakSchool(kPoints);
+        f->TimerLeavePlay->setEnabled(false);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        f.box.clear();
+        f.clock->set(QDateTime(QDate(2026, 12, 16), QTime(12, 0, 10)));
+
+        f->picPointOK_Click();
+
+        QCOMPARE(f.targetsOf(kRecord).size(), records);
+        if (records == 2)
+            QVERIFY(MainWindowFixture::param(f.targetsOf(kRecord).at(0), QStringLiteral("key")) !=
+                    MainWindowFixture::param(f.targetsOf(kRecord).at(1), QStringLiteral("key")));
+        if (message.isEmpty()) {
+            QCOMPARE(f.box.shown().size(), 0);
+        } else {
+            QCOMPARE(f.box.shown().size(), 1);
+            if (message == QLatin1String("*")) {
+                QCOMPARE(f.box.shown().at(0).style, 16);
+            } else {
+                QCOMPARE(f.box.shown().at(0).prompt, message + f->ContactText);
+                QCOMPARE(f.box.shown().at(0).style, 64);
+            }
+        }
+        QVERIFY(!f->picLoading->Visible());
+        QCOMPARE(f->picPoint->Visible(), !opened);
+        QCOMPARE(f->picClass->Visible(), !opened);
+        QCOMPARE(f->picDisk->Visible(), opened);
+        QCOMPARE(f->TimerLeavePlay->Enabled(), opened);
+        QCOMPARE(f->lblStartPlayTime->Caption(),
+                 opened ? QStringLiteral("2026/12/16 12:00:10") : QStringLiteral("lblStartPlayTime"));
+        QCOMPARE(f->lblLogoutCmd->Caption().startsWith(QStringLiteral("http://")), opened);
+        QCOMPARE(f.mediaTargetsOf(kRecord).size(), opened ? 1 : 0);
+        QCOMPARE(f->lblPoint->Tag, balanceAfter);
+    }
+
+    void recordsAndLogoutRequestInFull_data() {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("costs a point: the week's status") << "1"
+                                                          << "2";
+        QTest::newRow("free: 1") << "0"
+                                 << "1";
+    }
+    void recordsAndLogoutRequestInFull() {
+        QFETCH(QString, price);
+        QFETCH(QString, flag);
+        LessonFixture f;
+        f.server.answer(kPrice, price);
+        f.signInToWeeks();
+        f.watch(0);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        {
+            FixedRandom keys({0.5f, 0.25f, 0.125f});
+            f->picPointOK_Click();
+        }
+        const QString query = QStringLiteral("Code=&StuSN=123456&StuPass=") + kHashed +
+                              QStringLiteral("&MovieID=7&ClassID=C1&Flag=") + flag;
+        QCOMPARE(f.targetsOf(kRecord), QStringList{kRecord + QLatin1Char('?') + query + QStringLiteral("&key=500000")});
+        QCOMPARE(f->lblLogoutCmd->Caption(), QStringLiteral("http://") + f.server.hostPort() +
+                                                 QStringLiteral("/SaveStuLogout.aspx?") + query +
+                                                 QStringLiteral("&key=250000"));
+        QCOMPARE(f.mediaTargetsOf(kRecord),
+                 QStringList{kRecord + QStringLiteral("?StuSN=123456&MovieID=7&ClassID=C1&Flag=") + flag +
+                             QStringLiteral("&Version=1.3.5&CustID=L392&key=125000")});
+        // Nothing is sent to end the viewing yet.
+        QCOMPARE(f.targetsOf(QStringLiteral("/SaveStuLogout.aspx")).size(), 0);
+    }
+
+    void confirmingAgainAfterTooFewPointsSendsAgain() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        f.server.answer(kRecord, "-1");
+        f->picPointOK_Click();
+        QVERIFY(f->picPoint->Visible());
+        QCOMPARE(f.box.shown().size(), 1);
+        f.server.answer(kRecord, "1");
+        f->picPointOK_Click();
+        QCOMPARE(f.targetsOf(kRecord).size(), 2);
+        QVERIFY(f->picDisk->Visible());
+        QCOMPARE(f.box.shown().size(), 1);
+    }
+
+    void aSecondConfirmationDuringTheFirstIsRefused() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        f.server.clearRequests();
+        // A click on the button's caption that waits while the first confirmation dispatches.
+        QTimer::singleShot(0, f.window(), [&f] { f->lblPointOK_Click(); });
+        f->picPointOK_Click();
+        QCOMPARE(f.targetsOf(kRecord).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(kRecord).size(), 1);
+        QVERIFY(f->picDisk->Visible());
+    }
+
+    void cancelClosesThePromptAndSendsNothing_data() {
+        QTest::addColumn<bool>("onCaption");
+        QTest::newRow("button") << false;
+        QTest::newRow("caption") << true;
+    }
+    void cancelClosesThePromptAndSendsNothing() {
+        QFETCH(bool, onCaption);
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        f.server.clearRequests();
+        f.media.clearRequests();
+        if (onCaption)
+            f->lblPointCancel_Click();
+        else
+            f->picPointCancel_Click();
+        QVERIFY(!f->picPoint->Visible());
+        QVERIFY(f->picClass->Visible());
+        QVERIFY(f.server.targets().isEmpty());
+        QVERIFY(f.media.targets().isEmpty());
+        QCOMPARE(f->lblWeekID->Caption(), QStringLiteral("7"));
+        QCOMPARE(f->lblClassID->Caption(), QStringLiteral("C1"));
+        QCOMPARE(f->lblFlag->Caption(), QStringLiteral("2"));
+        QCOMPARE(partsShown(f.window()), QStringLiteral("0:12"));
+        QCOMPARE(f->lblLogoutCmd->Caption(), QStringLiteral("lblLogoutCmd"));
+    }
+
+    void promptTexts() {
+        LessonFixture f;
+        QCOMPARE(f->lblPointOK->Caption(), QStringLiteral("確定收看"));
+        QCOMPARE(f->lblPointCancel->Caption(), QStringLiteral("取　消"));
+        QCOMPARE(f->lblPointFixed->Caption(), QStringLiteral("（不管進入幾次，使用時間不變）"));
+        QCOMPARE(f->lblLoading->Caption(), QStringLiteral("讀取資料中，請稍後..."));
+        QVERIFY(f->picPoint->parentWidget() == f->picClass);
+        QVERIFY(f->picLoading->parentWidget() == f->picClass);
+        QVERIFY(!f->picPoint->Visible());
+        QVERIFY(!f->picLoading->Visible());
+    }
+};
+
+QTEST_MAIN(TestLesson)
+#include "tst_lesson.moc"

@@ -1,0 +1,206 @@
+// The choice of a part: the week checked again, the movie request with its token, the answer kept
+// for the player, the chosen player started and the choice recorded.
+#include "FakePlayers.h"
+#include "LessonFixture.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/Forms.h"
+#include "platform/Screen.h"
+#include "playback/frmWater.h"
+#include "startup/Module1.h"
+
+#include <QtTest>
+
+using namespace Module1;
+
+namespace {
+const QString kMovie = QStringLiteral("/GetMovieURLS3.aspx");
+const QString kWeeks = QStringLiteral("/ClassList2.aspx");
+const QString kLogout = QStringLiteral("/SaveStuLogout.aspx");
+const QString kChoice = QStringLiteral("vorlix/picplayer/player");
+} // namespace
+
+class TestPart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { catchProgramEnd(); }
+
+    // The digests were worked out apart from the program (md5sum) from the test build's fixed
+    // texts 2718 and 3141.
+    void movieRequest_data() {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("random");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("studentNo");
+        QTest::newRow("L392") << "L392"
+                              << "123456" << 0.5f
+                              << "Key2=500000&Key=5f067280779d4a83d8c7789fa7c50991&StuSN=123456&Movie=12.mp4&Code=0392"
+                              << "123456";
+        QTest::newRow("number typed with a blank") << "L392"
+                                                   << " 12345" << 0.5f
+                                                   << "Key2=500000&Key=b307cab17eb59189350d5c201c4a943a&StuSN=12345&"
+                                                      "Movie=12.mp4&Code=0392"
+                                                   << "12345";
+        QTest::newRow("nonce 0") << "L392"
+                                 << "123456" << 0.0f
+                                 << "Key2=0&Key=a4b3de158ef1b24783f7312773a2bb99&StuSN=123456&Movie=12.mp4&Code=0392"
+                                 << "123456";
+        QTest::newRow("W school") << "W6094"
+                                  << "1234567" << 0.25f
+                                  << "Key2=250000&Key=3971772dd752c0689520b9be4aec35d5&StuSN=1234567&Movie=12.mp4&"
+                                     "Code=06094"
+                                  << "1234567";
+    }
+    void movieRequest() {
+        QFETCH(QString, school);
+        QFETCH(QString, typed);
+        QFETCH(float, random);
+        QFETCH(QString, query);
+        QFETCH(QString, studentNo);
+        FakePlayersGuard players;
+        LessonFixture f(school);
+        f.weeks({LessonFixture::kWeekRow});
+        f.signIn(typed);
+        QCOMPARE(StudentNo, typed);
+        f.watch(0);
+        f->picPointOK_Click();
+        QVERIFY(f->picDisk->Visible());
+        const QString answer = QStringLiteral(" rtmp://127.0.0.1/a b\r\n");
+        f.media.answer(kMovie, answer);
+        {
+            FixedRandom nonce({random});
+            f->imgDisk_Click(0);
+        }
+        QCOMPARE(f.mediaTargetsOf(kMovie), QStringList{kMovie + QLatin1Char('?') + query});
+        QCOMPARE(f->lblmovie->Caption(), answer);
+        QCOMPARE(StudentNo, studentNo);
+        // The trimmed number goes into the requests that follow.
+        f->lblPrevious_Click();
+        f.server.clearRequests();
+        f.watch(0);
+        for (const QString& t : f.server.targets())
+            QCOMPARE(MainWindowFixture::param(t, QStringLiteral("StuSN")), studentNo);
+        QVERIFY(!f.server.targets().isEmpty());
+    }
+
+    void captionOfAPartChoosesThatPart() {
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.server.answer(QStringLiteral("/MovieList.aspx"), "a,5,b<br/>a,6,b<br/>a,7,b");
+        f.openLesson();
+        f->lblDisk_Click(2);
+        QCOMPARE(f.mediaTargetsOf(kMovie).size(), 1);
+        QCOMPARE(MainWindowFixture::param(f.mediaTargetsOf(kMovie).at(0), QStringLiteral("Movie")),
+                 QStringLiteral("7.mp4"));
+    }
+
+    void weekCheckedAgain_data() {
+        QTest::addColumn<QString>("weekNow"); // the week's row in the fresh list
+        QTest::addColumn<QString>("weekId");  // the caption of lblWeekID
+        QTest::addColumn<int>("weekReads");
+        QTest::addColumn<bool>("requested");
+        QTest::newRow("still watchable") << LessonFixture::kWeekRow << "7" << 1 << true;
+        QTest::newRow("nothing to make up any more") << "第一週,C1,7,4"
+                                                     << "7" << 1 << false;
+        QTest::newRow("not uploaded") << "第一週,C1,7,6"
+                                      << "7" << 1 << false;
+        QTest::newRow("week id not numeric: no re-check") << "第一週,C1,7,4"
+                                                          << "lblWeekID" << 0 << true;
+    }
+    void weekCheckedAgain() {
+        QFETCH(QString, weekNow);
+        QFETCH(QString, weekId);
+        QFETCH(int, weekReads);
+        QFETCH(bool, requested);
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.openLesson();
+        f.weeks({weekNow});
+        f->lblWeekID->setCaption(weekId);
+        f.server.clearRequests();
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        f->imgDisk_Click(0);
+        QCOMPARE(f.targetsOf(kWeeks).size(), weekReads);
+        QCOMPARE(f.mediaTargetsOf(kMovie).size(), requested ? 1 : 0);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), requested);
+        // The back road: the class panel again, the viewing ended on both servers.
+        QCOMPARE(f->picClass->Visible(), !requested);
+        QCOMPARE(f->picDisk->Visible(), requested);
+        QCOMPARE(f.targetsOf(kLogout).size(), requested ? 0 : 1);
+        QCOMPARE(f.mediaTargetsOf(kLogout).size(), requested ? 0 : 1);
+        QVERIFY(f.box.shown().isEmpty());
+        if (!requested)
+            QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
+    }
+
+    void playerStart_data() {
+        QTest::addColumn<QString>("choose"); // the label clicked to choose, "" for the choice at start
+        QTest::addColumn<bool>("vlcMissing");
+        QTest::addColumn<bool>("wmpMissing");
+        QTest::addColumn<QString>("window"); // the player window loaded afterwards, "" for none
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("VLC at start") << "" << false << false << "frmVLCPlayer"
+                                      << "VLC";
+        QTest::newRow("Media Player chosen") << "lblWMP" << false << false << "frmWMPPlayer"
+                                             << "WMP";
+        QTest::newRow("Media Player, then VLC again") << "lblWMP,lblVid" << false << false << "frmVLCPlayer"
+                                                      << "VLC";
+        QTest::newRow("VLC missing") << "" << true << false << ""
+                                     << "";
+        QTest::newRow("Media Player missing") << "lblWMP" << false << true << ""
+                                              << "";
+    }
+    void playerStart() {
+        QFETCH(QString, choose);
+        QFETCH(bool, vlcMissing);
+        QFETCH(bool, wmpMissing);
+        QFETCH(QString, window);
+        QFETCH(QString, recorded);
+        FakePlayersGuard players;
+        LessonFixture f;
+        QVERIFY(f->optVLC->Value());
+        QVERIFY(!f->optWMP->Value());
+        f.openLesson();
+        for (const QString& label : choose.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            label == QLatin1String("lblWMP") ? f->lblWMP_Click() : f->lblVid_Click();
+        QCOMPARE(f->optWMP->Value(), window == QLatin1String("frmWMPPlayer") || wmpMissing);
+        QCOMPARE(f->optVLC->Value(), !f->optWMP->Value());
+        players->vlcMissing = vlcMissing;
+        players->mediaPlayerMissing = wmpMissing;
+
+        f->imgDisk_Click(0);
+
+        QCOMPARE(f.mediaTargetsOf(kMovie).size(), 1);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), window == QLatin1String("frmVLCPlayer"));
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmWMPPlayer")), window == QLatin1String("frmWMPPlayer"));
+        QCOMPARE(f.settings->values.value(kChoice), recorded);
+        frmWater* water = Forms::find<frmWater>();
+        QCOMPARE(water && water->isVisible(), !window.isEmpty());
+        QCOMPARE(f->picDiskVLCSetup->Visible(), vlcMissing);
+        QCOMPARE(f->picDiskError->Visible(), wmpMissing);
+    }
+
+    void movieRequestFailureStartsNothing() {
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.openLesson();
+        FakeServer::Reply dropped;
+        dropped.cutAfter = 0;
+        dropped.body = "x";
+        f.media.answer(kMovie, dropped);
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        f->imgDisk_Click(0);
+        QCOMPARE(f.box.shown().size(), 1);
+        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).title, QString());
+        QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
+        QCOMPARE(f->lblmovie->Caption(), QStringLiteral("lblMovie"));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmVLCPlayer")));
+        QVERIFY(f.settings->values.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPart)
+#include "tst_part.moc"
