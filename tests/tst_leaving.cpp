@@ -44,13 +44,13 @@ QString panelShown(frmMain* w) {
 // The way out, taken on the window of the fixture.
 void leave(LessonFixture& f, const QString& way) {
     if (way == QLatin1String("back")) {
-        f->lblPrevious_Click();
+        QTest::mouseClick(f->lblPrevious, Qt::LeftButton);
     } else if (way == QLatin1String("logout")) {
         f.box.setNextAnswer(MsgAnswer::vbOK);
-        f->lblLogOut_Click();
+        QTest::mouseClick(f->lblLogOut, Qt::LeftButton);
     } else if (way == QLatin1String("logout cancelled")) {
         f.box.setNextAnswer(MsgAnswer::vbCancel);
-        f->lblLogOut_Click();
+        QTest::mouseClick(f->lblLogOut, Qt::LeftButton);
     } else if (way == QLatin1String("close")) {
         QVERIFY(f->Unload(UnloadMode::vbFormControlMenu));
     } else if (way == QLatin1String("login limit")) {

@@ -284,13 +284,26 @@ private slots:
         }
     }
 
-    void watchShowsTheWeekTitleOnThePartsPanel() {
+    void watchButtonOfEachRow_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("first row") << 0;
+        QTest::newRow("fifth row") << 4;
+    }
+    void watchButtonOfEachRow() {
+        QFETCH(int, row);
         LessonFixture f;
-        f.signInToWeeks({QStringLiteral("第一週,C1,3,2"), QStringLiteral("第二週,C1,7,3")});
-        f.watch(1);
-        QCOMPARE(f->lblDiskWeek->Caption(), QStringLiteral("第二週"));
-        QCOMPARE(f->lblWeekID->Caption(), QStringLiteral("7"));
+        QStringList rows;
+        for (int i = 0; i < 5; ++i)
+            rows << QStringLiteral("第%1週,C1,%2,3").arg(i + 1).arg(i + 3);
+        f.signInToWeeks(rows);
+        QTest::mouseClick(f->lblGoSee[row], Qt::LeftButton);
+        QCOMPARE(f->lblDiskWeek->Caption(), QStringLiteral("第%1週").arg(row + 1));
+        QCOMPARE(f->lblWeekID->Caption(), QString::number(row + 3));
         QCOMPARE(f->lblFlag->Caption(), QStringLiteral("3"));
+        QVERIFY(f->picPoint->Visible());
+        // The prompt's own buttons.
+        QTest::mouseClick(f->picPointOK, Qt::LeftButton);
+        QVERIFY(f->picDisk->Visible());
     }
 
     void weekNoLongerWatchableStopsTheWatch() {

@@ -90,7 +90,7 @@ private slots:
         LessonFixture f;
         f.server.answer(QStringLiteral("/MovieList.aspx"), "a,5,b<br/>a,6,b<br/>a,7,b");
         f.openLesson();
-        f->lblDisk_Click(2);
+        QTest::mouseClick(f->lblDisk[2], Qt::LeftButton);
         QCOMPARE(f.mediaTargetsOf(kMovie).size(), 1);
         QCOMPARE(MainWindowFixture::param(f.mediaTargetsOf(kMovie).at(0), QStringLiteral("Movie")),
                  QStringLiteral("7.mp4"));
