@@ -3,7 +3,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/Pictures.h"
 #include "platform/ResumeNext.h"
 #include "platform/VbError.h"
 #include "playback/frmWater.h"
@@ -37,14 +36,6 @@ qint64 minutesBetween(const QDateTime& from, const QDateTime& to) {
 } // namespace
 
 void frmMain::createLeavingControls() {
-    // The buttons take the size of their released pictures.
-    lblMain->setPicture(namedPicture(QStringLiteral("lblMain"), QSize(251, 93)));
-    lblLogOut->setPicture(namedPicture(QStringLiteral("imgLogoutUp"), QSize(251, 92), QStringLiteral("登出")));
-    lblLogOut->Words = QStringLiteral("登出");
-    lblPrevious->setPicture(namedPicture(QStringLiteral("imgPreviousUp"), QSize(265, 117), QStringLiteral("回上一頁")));
-    lblPrevious->Words = QStringLiteral("回上一頁");
-    for (Image* button : {lblLogOut, lblPrevious})
-        button->setPointer(Qt::PointingHandCursor);
     connect(lblMain, &Image::Click, this, &frmMain::lblMain_Click);
     connect(lblPrevious, &Image::Click, this, &frmMain::lblPrevious_Click);
     connect(lblLogOut, &Image::Click, this, &frmMain::lblLogOut_Click);
