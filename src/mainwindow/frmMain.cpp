@@ -61,4 +61,5 @@ void frmMain::createControls() {
     createLessonControls();
     createPartControls();
     createLeavingControls();
+    createSkinsControls();
 }

@@ -234,10 +234,46 @@ public:
     // Downloads url into path; true exactly when a complete copy stands at path.
     bool DownloadFile(const QString& url, const QString& path);
 
+    // ---- Skins (frmMain_skins.cpp)
+    // The released and pressed pictures of every popup OK button, hidden.
+    Image* imgPointUp;
+    Image* imgPointDown;
+
+    // Paints the background at the window's size and applies the school's skin; each step on its own.
+    void LoadImage();
+    // The press and release handlers of the picture buttons: a pressed picture or colour while the
+    // mouse button is down, the normal look again on release.
+    void cmdClear_MouseDown(int button, int shift, double x, double y);
+    void cmdClear_MouseUp(int button, int shift, double x, double y);
+    void lblLogOut_MouseDown(int button, int shift, double x, double y);
+    void lblLogOut_MouseUp(int button, int shift, double x, double y);
+    void lblPrevious_MouseDown(int button, int shift, double x, double y);
+    void lblPrevious_MouseUp(int button, int shift, double x, double y);
+    void lblGoSee_MouseDown(int index, int button, int shift, double x, double y);
+    void lblGoSee_MouseUp(int index, int button, int shift, double x, double y);
+    void picClassInformOK_MouseDown(int button, int shift, double x, double y);
+    void picClassInformOK_MouseUp(int button, int shift, double x, double y);
+    void lblClassInformOK_MouseDown(int button, int shift, double x, double y);
+    void lblClassInformOK_MouseUp(int button, int shift, double x, double y);
+    void picDeviceErrorOK_MouseDown(int button, int shift, double x, double y);
+    void picDeviceErrorOK_MouseUp(int button, int shift, double x, double y);
+    void lblDeviceErrorOK_MouseDown(int button, int shift, double x, double y);
+    void lblDeviceErrorOK_MouseUp(int button, int shift, double x, double y);
+    void picDiskErrorOK_MouseDown(int button, int shift, double x, double y);
+    void picDiskErrorOK_MouseUp(int button, int shift, double x, double y);
+    void lblDiskErrorOK_MouseDown(int button, int shift, double x, double y);
+    void lblDiskErrorOK_MouseUp(int button, int shift, double x, double y);
+    void picDiskVLCSetupOK_MouseDown(int button, int shift, double x, double y);
+    void picDiskVLCSetupOK_MouseUp(int button, int shift, double x, double y);
+    void picDiskVLCSetupCancel_MouseDown(int button, int shift, double x, double y);
+    void picDiskVLCSetupCancel_MouseUp(int button, int shift, double x, double y);
+
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Unload(int& cancel) override;
+    // ---- Layout (frmMain_layout.cpp)
+    void Form_Resize() override;
 
 private:
     void createControls();
@@ -278,4 +314,11 @@ private:
     bool LogoutPending() const;
     void SendPendingLogout();
     static void CloseWindowNamed(const QString& name);
+    // ---- Skins
+    void createSkinsControls();
+    void connectGoSeePress(int index);
+    void applySkin(const QString& panelPicture, const QString& loginBox, const QString& vlcButton,
+                   const QColor& optionBack);
+    void applyWhiteSkin();
+    void showPressed(PictureBox* box, bool pressed);
 };

@@ -139,6 +139,7 @@ void frmMain::createWeekControls() {
 
 // The events of week row i.
 void frmMain::connectWeekRow(int index) {
+    connectGoSeePress(index);
     connect(lblWeekNote[index], &Label::Click, this, [this, index] { lblWeekNote_Click(index); });
     if (lblGoSee[index])
         connect(lblGoSee[index], &Image::Click, this, [this, index] { lblGoSee_Click(index); });

@@ -4,7 +4,10 @@
 
 #include <QDir>
 
-frmTemp::frmTemp() : Form(QStringLiteral("frmTemp")) {}
+frmTemp::frmTemp() : Form(QStringLiteral("frmTemp")) {
+    // At design the canvas has the size that the main window's design size gives it.
+    Picture2 = placed(new PictureBox(this, QStringLiteral("Picture2")), 0, 0, 20700, 10595);
+}
 
 void frmTemp::Form_Load() {
     // Every picture compiled in under :/pictures, by its file name without the extension.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Controls.h"
 #include "platform/Forms.h"
 
 #include <QHash>
@@ -11,6 +12,9 @@ class frmTemp : public Form {
     Q_OBJECT
 public:
     frmTemp();
+    // The canvas: the main window's background is painted here at the window's size, and the
+    // painted picture stays with it.
+    PictureBox* Picture2;
     // The picture of that name; a null pixmap when the store has none.
     QPixmap Picture(const QString& name) const;
     void setPicture(const QString& name, const QPixmap& picture) { pictures_.insert(name, picture); }

@@ -44,7 +44,15 @@ template <class W> void emitUpAndClick(W* w, QMouseEvent* e) {
 }
 } // namespace
 
+VbError InvalidPropertyValue() { return VbError(380, QStringLiteral("無效的屬性值")); }
+
+void refuseNegativeSize(double width, double height) {
+    if (width < 0 || height < 0)
+        throw InvalidPropertyValue();
+}
+
 void ControlProps::Move(double left, double top, double width, double height) {
+    refuseNegativeSize(width, height);
     left_ = left;
     top_ = top;
     width_ = width;
@@ -291,7 +299,7 @@ QString ComboBox::List(int index) const {
 
 void ComboBox::setListIndex(int index) {
     if (index < -1 || index >= count())
-        throw VbError(380, QStringLiteral("無效的屬性值"));
+        throw InvalidPropertyValue();
     setCurrentIndex(index);
 }
 

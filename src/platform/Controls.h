@@ -26,6 +26,13 @@ inline constexpr int vbRightButton = 2;
 inline constexpr int vbMiddleButton = 4;
 } // namespace MouseButton
 
+class VbError;
+
+// The run time's error for a value that a property does not take (380).
+VbError InvalidPropertyValue();
+// A control or a window takes no negative width or height: raises InvalidPropertyValue.
+void refuseNegativeSize(double width, double height);
+
 class ControlProps {
 public:
     explicit ControlProps(QWidget* self) : self_(self) {}

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -17,20 +18,28 @@ std::function<void()>& lastUnloaded() {
 }
 } // namespace
 
-const QList<Form*>& Forms::loaded() { return collection(); }
-void Forms::setOnLastUnloaded(std::function<void()> handler) { lastUnloaded() = std::move(handler); }
+const QList<Form*>& Forms::loaded() {
+    return collection();
+}
+void Forms::setOnLastUnloaded(std::function<void()> handler) {
+    lastUnloaded() = std::move(handler);
+}
 void Forms::registerLoaded(Form* form) {
     if (!collection().contains(form))
         collection().append(form);
 }
-void Forms::unregisterLoaded(Form* form) { collection().removeAll(form); }
+void Forms::unregisterLoaded(Form* form) {
+    collection().removeAll(form);
+}
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent), ControlProps(this) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-Form::~Form() { Forms::unregisterLoaded(this); }
+Form::~Form() {
+    Forms::unregisterLoaded(this);
+}
 
 void Form::Load() {
     if (loaded_)
@@ -101,14 +110,40 @@ void Form::changeEvent(QEvent* event) {
         Form_Resize();
 }
 
-double Form::Left() const { return Twips::fromPixels(frameGeometry().x()); }
-double Form::Top() const { return Twips::fromPixels(frameGeometry().y()); }
-double Form::Width() const { return Twips::fromPixels(frameGeometry().width()); }
-double Form::Height() const { return Twips::fromPixels(frameGeometry().height()); }
-double Form::ScaleWidth() const { return Twips::fromPixels(width()); }
-double Form::ScaleHeight() const { return Twips::fromPixels(height()); }
+void Form::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Form::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+double Form::Left() const {
+    return Twips::fromPixels(frameGeometry().x());
+}
+double Form::Top() const {
+    return Twips::fromPixels(frameGeometry().y());
+}
+double Form::Width() const {
+    return Twips::fromPixels(frameGeometry().width());
+}
+double Form::Height() const {
+    return Twips::fromPixels(frameGeometry().height());
+}
+double Form::ScaleWidth() const {
+    return Twips::fromPixels(width());
+}
+double Form::ScaleHeight() const {
+    return Twips::fromPixels(height());
+}
 
 void Form::Move(double left, double top, double width, double height) {
+    refuseNegativeSize(width, height);
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     const int extraW = frame.width() - inner.width();
@@ -116,7 +151,15 @@ void Form::Move(double left, double top, double width, double height) {
     move(Twips::toPixels(left), Twips::toPixels(top));
     resize(std::max(0, Twips::toPixels(width) - extraW), std::max(0, Twips::toPixels(height) - extraH));
 }
-void Form::setLeft(double v) { move(Twips::toPixels(v), frameGeometry().y()); }
-void Form::setTop(double v) { move(frameGeometry().x(), Twips::toPixels(v)); }
-void Form::setWidth(double v) { Move(Left(), Top(), v, Height()); }
-void Form::setHeight(double v) { Move(Left(), Top(), Width(), v); }
+void Form::setLeft(double v) {
+    move(Twips::toPixels(v), frameGeometry().y());
+}
+void Form::setTop(double v) {
+    move(frameGeometry().x(), Twips::toPixels(v));
+}
+void Form::setWidth(double v) {
+    Move(Left(), Top(), v, Height());
+}
+void Form::setHeight(double v) {
+    Move(Left(), Top(), Width(), v);
+}

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -49,6 +50,11 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    // The window's picture, drawn unscaled from the top-left corner of its client area over its
+    // background colour.
+    void setPicture(const QPixmap& picture);
+    const QPixmap& Picture() const { return picture_; }
+
 protected:
     virtual void Form_Load() {}
     virtual void Form_QueryUnload(int& cancel, int unloadMode) {
@@ -61,8 +67,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap picture_;
     bool loaded_ = false;
     bool unloading_ = false;
 };

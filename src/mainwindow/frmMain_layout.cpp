@@ -1,0 +1,76 @@
+// The window layout: every resize paints the background again and places the status bar, the side
+// buttons, the panels and the watermark window by the window's outer size in twips.
+#include "mainwindow/frmMain.h"
+#include "platform/ResumeNext.h"
+#include "playback/frmWater.h"
+
+void frmMain::Form_Resize() {
+    // The outer size and place of the window; each value below stays in floating twips and is
+    // handed on unrounded. Every placement is a step of its own: a refused value (a negative
+    // width) is skipped and the control keeps the value it had.
+    const double W = Width();
+    const double H = Height();
+    const double X = Left();
+    const double Y = Top();
+
+    resumeNext([&] { LoadImage(); });
+
+    // The status bar along the bottom, the version box at its right end.
+    resumeNext([&] { picStatus->setTop(H - picStatus->Height() - 600); });
+    resumeNext([&] { picStatus->setWidth(W); });
+    resumeNext([&] { Picture2->setLeft(picStatus->Width() - Picture2->Width()); });
+    resumeNext([&] { picStatus1->setWidth(picStatus->Width() - Picture2->Width()); });
+
+    // The picture buttons hang over the right edge; the hidden home button is their anchor.
+    resumeNext([&] { lblMain->setLeft(W - lblMain->Width() + 600); });
+    resumeNext([&] { lblMain->setTop(0.5 * H); });
+    resumeNext([&] { lblLogOut->setLeft(lblMain->Left() + 350); });
+    resumeNext([&] { lblLogOut->setTop(0.62 * H); });
+    resumeNext([&] { lblPrevious->setLeft(lblMain->Left() + 500); });
+    resumeNext([&] { lblPrevious->setTop(0.74 * H); });
+
+    // The login and two-device panels in the centre.
+    resumeNext([&] { picLogin->setLeft((W - picLogin->Width()) / 2); });
+    resumeNext([&] { picLogin->setTop((H - picLogin->Height()) / 2); });
+    resumeNext([&] { picDeviceError->setLeft((W - picDeviceError->Width()) / 2); });
+    resumeNext([&] { picDeviceError->setTop((H - picDeviceError->Height()) / 2); });
+
+    // The class panel left of the centre, making room for the side buttons; its popups centred.
+    resumeNext([&] { picClass->setLeft((W - picClass->Width()) / 2 - 1500); });
+    resumeNext([&] { picClass->setTop((H - picClass->Height() - 300) / 2); });
+    resumeNext([&] { picPoint->setLeft((picClass->Width() - picPoint->Width()) / 2); });
+    resumeNext([&] { picPoint->setTop((picClass->Height() - picPoint->Height()) / 2); });
+    resumeNext([&] { picClassInform->setLeft((picClass->Width() - picClassInform->Width()) / 2); });
+    resumeNext([&] { picClassInform->setTop((picClass->Height() - picClassInform->Height()) / 2); });
+
+    // The week-notes panel over the week rows, as wide as the class panel (its right-most 120 twips
+    // are cut off), with the notes sheet, the close sign and the text sized to it.
+    resumeNext([&] { picWeekNote->setWidth(picClass->Width()); });
+    resumeNext([&] { picWeekNote->setHeight(picClass->Height() - 1800); });
+    resumeNext([&] { picWeekNote->setLeft(120); });
+    resumeNext([&] { picWeekNote->setTop(960); });
+    resumeNext([&] { imgWeekNote->setWidth(picClass->Width()); });
+    resumeNext([&] { imgWeekNote->setHeight(picWeekNote->Height()); });
+    resumeNext([&] { picWeekNoteClose->setLeft(imgWeekNote->Width() - 620); });
+    resumeNext([&] { txtWeekNote->setWidth(imgWeekNote->Width() - 1365); });
+    resumeNext([&] { txtWeekNote->setHeight(imgWeekNote->Height() - 625); });
+
+    // The watermark window over the main window, loaded (hidden) when it is not.
+    resumeNext([&] {
+        frmWater* water = Forms::use<frmWater>();
+        water->setLeft((W - water->Width()) / 2 + X);
+    });
+    resumeNext([&] {
+        frmWater* water = Forms::use<frmWater>();
+        water->setTop((H - water->Height()) / 2 + Y);
+    });
+
+    // The parts panel at the class panel's top, its notices centred in it. The player error panel
+    // keeps its design place.
+    resumeNext([&] { picDisk->setLeft((W - picDisk->Width()) / 2); });
+    resumeNext([&] { picDisk->setTop(picClass->Top()); });
+    resumeNext([&] { picDiskDownload->setLeft((picDisk->Width() - picDiskDownload->Width()) / 2); });
+    resumeNext([&] { picDiskDownload->setTop((picDisk->Height() - picDiskDownload->Height()) / 2); });
+    resumeNext([&] { picDiskVLCSetup->setLeft((picDisk->Width() - picDiskVLCSetup->Width()) / 2); });
+    resumeNext([&] { picDiskVLCSetup->setTop((picDisk->Height() - picDiskVLCSetup->Height()) / 2); });
+}

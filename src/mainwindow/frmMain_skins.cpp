@@ -1,0 +1,221 @@
+// The school's look: the background painted at the window's size, the skin pictures of the panels,
+// and the picture buttons that show a pressed picture or colour while the mouse button is down.
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmTemp.h"
+#include "platform/Pictures.h"
+#include "platform/ResumeNext.h"
+#include "startup/Module1.h"
+
+#include <QPainter>
+
+using Module1::SchoolCode;
+
+namespace {
+// A picture of the picture store, which is loaded (hidden) when it is not.
+QPixmap stored(const QString& name) {
+    return Forms::use<frmTemp>()->Picture(name);
+}
+
+// Draws the background picture into the canvas, stretched over the canvas's size from (1, 1)
+// twips; the painted picture stays with the canvas.
+void paintBackground(const QString& name) {
+    frmTemp* temp = Forms::use<frmTemp>();
+    PictureBox* canvas = temp->Picture2;
+    QPixmap painted(canvas->width(), canvas->height());
+    if (painted.isNull())
+        return;
+    painted.fill(Qt::white);
+    QPainter p(&painted);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(Twips::toPixels(1), Twips::toPixels(1), painted.width(), painted.height()), temp->Picture(name));
+    p.end();
+    canvas->setPicture(painted);
+}
+
+const QColor pressedCancel = vbColor(0xFFFFFF);
+const QColor releasedCancel = vbColor(0xF0F0F0);
+} // namespace
+
+void frmMain::createSkinsControls() {
+    imgPointUp = pictured(new Image(this, QStringLiteral("imgPointUp")));
+    imgPointUp->hide();
+    imgPointDown = pictured(new Image(this, QStringLiteral("imgPointDown")));
+    imgPointDown->hide();
+
+    // The side buttons show their released pictures at design.
+    pictured(lblMain, QStringLiteral("首頁"));
+    pictured(lblLogOut, QStringLiteral("登出"), QStringLiteral("imgLogoutUp"));
+    pictured(lblPrevious, QStringLiteral("回上一頁"), QStringLiteral("imgPreviousUp"));
+    for (Image* button : {lblLogOut, lblPrevious})
+        button->setPointer(Qt::PointingHandCursor);
+
+    connect(cmdClear, &Image::MouseDown, this, &frmMain::cmdClear_MouseDown);
+    connect(cmdClear, &Image::MouseUp, this, &frmMain::cmdClear_MouseUp);
+    connect(lblLogOut, &Image::MouseDown, this, &frmMain::lblLogOut_MouseDown);
+    connect(lblLogOut, &Image::MouseUp, this, &frmMain::lblLogOut_MouseUp);
+    connect(lblPrevious, &Image::MouseDown, this, &frmMain::lblPrevious_MouseDown);
+    connect(lblPrevious, &Image::MouseUp, this, &frmMain::lblPrevious_MouseUp);
+    connect(picClassInformOK, &PictureBox::MouseDown, this, &frmMain::picClassInformOK_MouseDown);
+    connect(picClassInformOK, &PictureBox::MouseUp, this, &frmMain::picClassInformOK_MouseUp);
+    connect(lblClassInformOK, &Label::MouseDown, this, &frmMain::lblClassInformOK_MouseDown);
+    connect(lblClassInformOK, &Label::MouseUp, this, &frmMain::lblClassInformOK_MouseUp);
+    connect(picDeviceErrorOK, &PictureBox::MouseDown, this, &frmMain::picDeviceErrorOK_MouseDown);
+    connect(picDeviceErrorOK, &PictureBox::MouseUp, this, &frmMain::picDeviceErrorOK_MouseUp);
+    connect(lblDeviceErrorOK, &Label::MouseDown, this, &frmMain::lblDeviceErrorOK_MouseDown);
+    connect(lblDeviceErrorOK, &Label::MouseUp, this, &frmMain::lblDeviceErrorOK_MouseUp);
+    connect(picDiskErrorOK, &PictureBox::MouseDown, this, &frmMain::picDiskErrorOK_MouseDown);
+    connect(picDiskErrorOK, &PictureBox::MouseUp, this, &frmMain::picDiskErrorOK_MouseUp);
+    connect(lblDiskErrorOK, &Label::MouseDown, this, &frmMain::lblDiskErrorOK_MouseDown);
+    connect(lblDiskErrorOK, &Label::MouseUp, this, &frmMain::lblDiskErrorOK_MouseUp);
+    connect(picDiskVLCSetupOK, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupOK_MouseDown);
+    connect(picDiskVLCSetupOK, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupOK_MouseUp);
+    connect(picDiskVLCSetupCancel, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupCancel_MouseDown);
+    connect(picDiskVLCSetupCancel, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupCancel_MouseUp);
+}
+
+// Week row i reacts to a press once it is loaded.
+void frmMain::connectGoSeePress(int index) {
+    Image* row = lblGoSee[index];
+    if (!row)
+        return;
+    connect(row, &Image::MouseDown, this, [this, index](int button, int shift, double x, double y) {
+        lblGoSee_MouseDown(index, button, shift, x, y);
+    });
+    connect(row, &Image::MouseUp, this,
+            [this, index](int button, int shift, double x, double y) { lblGoSee_MouseUp(index, button, shift, x, y); });
+}
+
+void frmMain::LoadImage() {
+    const double W = Width();
+    const double H = Height();
+    // A height below 700 twips is refused: the canvas keeps its size and is painted at it.
+    resumeNext([&] {
+        PictureBox* canvas = Forms::use<frmTemp>()->Picture2;
+        canvas->Move(canvas->Left(), canvas->Top(), W, H - 700);
+    });
+
+    if (SchoolCode == QLatin1String("L358")) {
+        resumeNext([] { paintBackground(QStringLiteral("PicL358")); });
+        // The week rows take the school's own buttons, pressed and released alike.
+        for (Image* row : lblGoSee)
+            resumeNext([&] { row->setPicture(stored(QStringLiteral("imgGoUp_L358"))); });
+        resumeNext([] {
+            Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoUp"), stored(QStringLiteral("imgGoUp_L358")));
+        });
+        resumeNext([] {
+            Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoDown"), stored(QStringLiteral("imgGoDown_L358")));
+        });
+        applyWhiteSkin();
+        resumeNext([&] { imgGoBig->setPicture(stored(QStringLiteral("imgBigL358"))); });
+    } else if (SchoolCode == QLatin1String("L374")) {
+        resumeNext([] { paintBackground(QStringLiteral("PicL374")); });
+        applyWhiteSkin();
+    } else {
+        resumeNext([] { paintBackground(QStringLiteral("PicCommon")); });
+        applySkin(QStringLiteral("PicBoxCommon"), QStringLiteral("imgLoginBoxCommon"), QStringLiteral("imgVLCG"),
+                  vbColor(0xEEF3F9));
+    }
+
+    resumeNext([&] { setPicture(Forms::use<frmTemp>()->Picture2->Picture()); });
+}
+
+// The skin's rows in order: the panels' picture (none: their own colour shows), the frames of the
+// two login fields, the VLC download button and the background of the player choice.
+void frmMain::applySkin(const QString& panelPicture, const QString& loginBox, const QString& vlcButton,
+                        const QColor& optionBack) {
+    const QPixmap panel = panelPicture.isEmpty() ? QPixmap() : stored(panelPicture);
+    resumeNext([&] { picLogin->setPicture(panel); });
+    resumeNext([&] { picClass->setPicture(panel); });
+    resumeNext([&] { picDisk->setPicture(panel); });
+    resumeNext([&] { picLoginSN->setPicture(stored(loginBox)); });
+    resumeNext([&] { PicLoginPass->setPicture(stored(loginBox)); });
+    resumeNext([&] { imgDiskVLC->setPicture(stored(vlcButton)); });
+    Q_UNUSED(optionBack);
+}
+
+// The white skin of L358 and L374.
+void frmMain::applyWhiteSkin() {
+    applySkin(QString(), QStringLiteral("imgLoginBoxWhite"), QStringLiteral("imgVLCW"), vbColor(0xFFFFFF));
+}
+
+// ---- Press and release
+
+void frmMain::showPressed(PictureBox* box, bool pressed) {
+    box->setPicture((pressed ? imgPointDown : imgPointUp)->Picture());
+}
+
+void frmMain::cmdClear_MouseDown(int, int, double, double) {
+    cmdClear->setPicture(stored(QStringLiteral("imgClearDown")));
+}
+void frmMain::cmdClear_MouseUp(int, int, double, double) {
+    cmdClear->setPicture(stored(QStringLiteral("imgClearUp")));
+}
+void frmMain::lblLogOut_MouseDown(int, int, double, double) {
+    lblLogOut->setPicture(stored(QStringLiteral("imgLogoutDown")));
+}
+void frmMain::lblLogOut_MouseUp(int, int, double, double) {
+    lblLogOut->setPicture(stored(QStringLiteral("imgLogoutUp")));
+}
+void frmMain::lblPrevious_MouseDown(int, int, double, double) {
+    lblPrevious->setPicture(stored(QStringLiteral("imgPreviousDown")));
+}
+void frmMain::lblPrevious_MouseUp(int, int, double, double) {
+    lblPrevious->setPicture(stored(QStringLiteral("imgPreviousUp")));
+}
+
+void frmMain::lblGoSee_MouseDown(int index, int, int, double, double) {
+    lblGoSee[index]->setPicture(stored(QStringLiteral("imgGoDown")));
+}
+void frmMain::lblGoSee_MouseUp(int index, int, int, double, double) {
+    lblGoSee[index]->setPicture(stored(QStringLiteral("imgGoUp")));
+}
+
+void frmMain::picClassInformOK_MouseDown(int, int, double, double) {
+    showPressed(picClassInformOK, true);
+}
+void frmMain::picClassInformOK_MouseUp(int, int, double, double) {
+    showPressed(picClassInformOK, false);
+}
+void frmMain::lblClassInformOK_MouseDown(int, int, double, double) {
+    showPressed(picClassInformOK, true);
+}
+void frmMain::lblClassInformOK_MouseUp(int, int, double, double) {
+    showPressed(picClassInformOK, false);
+}
+void frmMain::picDeviceErrorOK_MouseDown(int, int, double, double) {
+    showPressed(picDeviceErrorOK, true);
+}
+void frmMain::picDeviceErrorOK_MouseUp(int, int, double, double) {
+    showPressed(picDeviceErrorOK, false);
+}
+void frmMain::lblDeviceErrorOK_MouseDown(int, int, double, double) {
+    showPressed(picDeviceErrorOK, true);
+}
+void frmMain::lblDeviceErrorOK_MouseUp(int, int, double, double) {
+    showPressed(picDeviceErrorOK, false);
+}
+void frmMain::picDiskErrorOK_MouseDown(int, int, double, double) {
+    showPressed(picDiskErrorOK, true);
+}
+void frmMain::picDiskErrorOK_MouseUp(int, int, double, double) {
+    showPressed(picDiskErrorOK, false);
+}
+void frmMain::lblDiskErrorOK_MouseDown(int, int, double, double) {
+    showPressed(picDiskErrorOK, true);
+}
+void frmMain::lblDiskErrorOK_MouseUp(int, int, double, double) {
+    showPressed(picDiskErrorOK, false);
+}
+void frmMain::picDiskVLCSetupOK_MouseDown(int, int, double, double) {
+    showPressed(picDiskVLCSetupOK, true);
+}
+void frmMain::picDiskVLCSetupOK_MouseUp(int, int, double, double) {
+    showPressed(picDiskVLCSetupOK, false);
+}
+
+void frmMain::picDiskVLCSetupCancel_MouseDown(int, int, double, double) {
+    picDiskVLCSetupCancel->setBackColor(pressedCancel);
+}
+void frmMain::picDiskVLCSetupCancel_MouseUp(int, int, double, double) {
+    picDiskVLCSetupCancel->setBackColor(releasedCancel);
+}
