@@ -32,6 +32,7 @@ void frmMain::createControls() {
 
     picStatus = new PictureBox(this, QStringLiteral("picStatus"));
     picStatus->Move(0, 0, 20000, 390);
+    picStatus->setBackColor(vbColor(0xF0F0F0)); // a picture box's design colour, the system's button face
     Picture2 = placed(new PictureBox(picStatus, QStringLiteral("Picture2")), 0, 0, 1575, 375);
     lblVersion = placed(new Label(Picture2, QStringLiteral("lblVersion"), QStringLiteral("lblVersion")), 60, 60, 1500, 300);
     picStatus1 = placed(new PictureBox(picStatus, QStringLiteral("picStatus1")), 0, 0, 15000, 375);

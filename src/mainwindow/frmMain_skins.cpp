@@ -22,8 +22,10 @@ void paintBackground(const QString& name) {
     frmTemp* temp = Forms::use<frmTemp>();
     PictureBox* canvas = temp->Picture2;
     QPixmap painted(canvas->width(), canvas->height());
-    if (painted.isNull())
+    if (painted.isNull()) { // a canvas of no height holds no picture
+        canvas->setPicture(painted);
         return;
+    }
     painted.fill(Qt::white);
     QPainter p(&painted);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,0 +1,244 @@
+// The three looks by school code, the background painted at the window's size, and the pictures
+// and colours that the picture buttons show while the mouse button is down and after.
+#include "MainWindowFixture.h"
+#include "WindowSize.h"
+
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmTemp.h"
+#include "platform/Forms.h"
+#include "platform/Pictures.h"
+
+#include <QMouseEvent>
+#include <QtTest>
+
+namespace {
+// The school builds of these tests make no desktop shortcut: the flag says it was made.
+class NoShortcut {
+public:
+    NoShortcut() {
+        auto store = std::make_shared<MemorySettings>();
+        store->values.insert(QStringLiteral("vorlix/frmmain/shortcut"), QStringLiteral("1"));
+        SettingsStore::install(store);
+    }
+    ~NoShortcut() { SettingsStore::install(nullptr); }
+
+private:
+    TempHome home_;
+};
+
+QImage artwork(const QString& name) {
+    const QPixmap p = compiledPicture(name);
+    if (p.isNull())
+        qFatal("no picture %s", qPrintable(name));
+    return p.toImage();
+}
+
+QImage pictureOf(const QWidget* w) {
+    if (auto* image = qobject_cast<const Image*>(w))
+        return image->Picture().toImage();
+    if (auto* box = qobject_cast<const PictureBox*>(w))
+        return box->Picture().toImage();
+    qFatal("%s shows no picture", qPrintable(w->objectName()));
+}
+
+// How far apart two pictures look, both brought down to a small common size.
+double distance(const QImage& a, const QImage& b) {
+    const QSize small(48, 27);
+    const QImage x = a.scaled(small).convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.scaled(small).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < small.height(); ++j)
+        for (int i = 0; i < small.width(); ++i) {
+            const QColor p = x.pixelColor(i, j), q = y.pixelColor(i, j);
+            sum += qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue());
+        }
+    return sum / (small.width() * small.height());
+}
+
+// The background among the three that the window's picture is.
+QString backgroundShown(const frmMain* w) {
+    QString best;
+    double nearest = 1e9;
+    for (const char* name : {"PicCommon", "PicL358", "PicL374"}) {
+        const double d = distance(w->Picture().toImage(), artwork(QString::fromLatin1(name)));
+        if (d < nearest) {
+            nearest = d;
+            best = QString::fromLatin1(name);
+        }
+    }
+    return best;
+}
+
+void send(QWidget* w, QEvent::Type type, QPointF at) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+} // namespace
+
+class TestSkins : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { catchProgramEnd(); }
+
+    void lookBySchoolCode_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QString>("panel"); // empty: no picture, the panel's own colour
+        QTest::addColumn<QString>("loginBox");
+        QTest::addColumn<QString>("vlcButton");
+        QTest::addColumn<QString>("rowButton");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("L358") << "L358"
+                              << "PicL358"
+                              << ""
+                              << "imgLoginBoxWhite"
+                              << "imgVLCW"
+                              << "imgGoUp_L358"
+                              << "imgBigL358";
+        QTest::newRow("L374") << "L374"
+                              << "PicL374"
+                              << ""
+                              << "imgLoginBoxWhite"
+                              << "imgVLCW"
+                              << "imgGoUp"
+                              << "imgGoBig";
+        QTest::newRow("L392") << "L392"
+                              << "PicCommon"
+                              << "PicBoxCommon"
+                              << "imgLoginBoxCommon"
+                              << "imgVLCG"
+                              << "imgGoUp"
+                              << "imgGoBig";
+        QTest::newRow("l358 in lower case") << "l358"
+                                            << "PicCommon"
+                                            << "PicBoxCommon"
+                                            << "imgLoginBoxCommon"
+                                            << "imgVLCG"
+                                            << "imgGoUp"
+                                            << "imgGoBig";
+    }
+    void lookBySchoolCode() {
+        QFETCH(QString, code);
+        QFETCH(QString, background);
+        QFETCH(QString, panel);
+        QFETCH(QString, loginBox);
+        QFETCH(QString, vlcButton);
+        QFETCH(QString, rowButton);
+        QFETCH(QString, header);
+        NoShortcut noShortcut;
+        MainWindowFixture f(code);
+        resizeOuter(f.window(), 20700, 11295);
+
+        QCOMPARE(backgroundShown(f.window()), background);
+        for (const PictureBox* box : {f->picLogin, f->picClass, f->picDisk}) {
+            if (panel.isEmpty())
+                QVERIFY2(box->Picture().isNull(), qPrintable(box->objectName()));
+            else
+                QCOMPARE(pictureOf(box), artwork(panel));
+        }
+        QCOMPARE(pictureOf(f->picLoginSN), artwork(loginBox));
+        QCOMPARE(pictureOf(f->PicLoginPass), artwork(loginBox));
+        QCOMPARE(pictureOf(f->imgDiskVLC), artwork(vlcButton));
+        for (const Image* row : f->lblGoSee)
+            QCOMPARE(pictureOf(row), artwork(rowButton));
+        QCOMPARE(pictureOf(f->imgGoBig), artwork(header));
+    }
+
+    // The background is painted again at each size; a height below 700 twips leaves it as it was.
+    void backgroundFollowsTheSize_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("design size") << 20700.0 << 11295.0 << QSize(1380, 706);
+        QTest::newRow("smaller") << 12000.0 << 9000.0 << QSize(800, 553);
+        QTest::newRow("700 high") << 12000.0 << 700.0 << QSize(800, 0);
+        QTest::newRow("lower than 700") << 12000.0 << 690.0 << QSize(1380, 706);
+    }
+    void backgroundFollowsTheSize() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QSize, pixels);
+        MainWindowFixture f;
+        resizeOuter(f.window(), 20700, 11295);
+        resizeOuter(f.window(), width, height);
+        QCOMPARE(Forms::find<frmTemp>()->Picture2->size(), pixels);
+        QCOMPARE(f->Picture().isNull(), pixels.isEmpty());
+        if (!pixels.isEmpty()) {
+            QCOMPARE(f->Picture().size(), pixels);
+            QCOMPARE(backgroundShown(f.window()), QStringLiteral("PicCommon"));
+            QVERIFY(f->Picture().width() >= f->width());
+        }
+    }
+
+    // What a control shows while the mouse button is down on it, and after its release (outside
+    // the control, so that no click follows).
+    void pressAndRelease_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("pressed"); // the control the mouse is pressed on
+        QTest::addColumn<QString>("changes"); // the control whose look changes
+        QTest::addColumn<QVariant>("down");   // a picture's name or a colour
+        QTest::addColumn<QVariant>("up");
+        auto row = [](const char* tag, const char* code, const char* pressed, const char* changes, QVariant down,
+                      QVariant up) {
+            QTest::newRow(tag) << QString::fromLatin1(code) << QString::fromLatin1(pressed)
+                               << QString::fromLatin1(changes) << down << up;
+        };
+        const QVariant pointDown = QStringLiteral("imgPointDown"), pointUp = QStringLiteral("imgPointUp");
+        row("clear", "L392", "cmdClear", "cmdClear", QStringLiteral("imgClearDown"), QStringLiteral("imgClearUp"));
+        row("logout", "L392", "lblLogOut", "lblLogOut", QStringLiteral("imgLogoutDown"), QStringLiteral("imgLogoutUp"));
+        row("back", "L392", "lblPrevious", "lblPrevious", QStringLiteral("imgPreviousDown"),
+            QStringLiteral("imgPreviousUp"));
+        row("week row", "L392", "lblGoSee(2)", "lblGoSee(2)", QStringLiteral("imgGoDown"), QStringLiteral("imgGoUp"));
+        row("week row of L374", "L374", "lblGoSee(4)", "lblGoSee(4)", QStringLiteral("imgGoDown"),
+            QStringLiteral("imgGoUp"));
+        row("week row of L358", "L358", "lblGoSee(0)", "lblGoSee(0)", QStringLiteral("imgGoDown_L358"),
+            QStringLiteral("imgGoUp_L358"));
+        row("class notice OK", "L392", "picClassInformOK", "picClassInformOK", pointDown, pointUp);
+        row("class notice OK caption", "L392", "lblClassInformOK", "picClassInformOK", pointDown, pointUp);
+        row("device OK", "L392", "picDeviceErrorOK", "picDeviceErrorOK", pointDown, pointUp);
+        row("device OK caption", "L392", "lblDeviceErrorOK", "picDeviceErrorOK", pointDown, pointUp);
+        row("player error OK", "L392", "picDiskErrorOK", "picDiskErrorOK", pointDown, pointUp);
+        row("player error OK caption", "L392", "lblDiskErrorOK", "picDiskErrorOK", pointDown, pointUp);
+        row("VLC set-up OK", "L392", "picDiskVLCSetupOK", "picDiskVLCSetupOK", pointDown, pointUp);
+        row("VLC set-up OK caption", "L392", "lblDiskVLCSetupOK", "picDiskVLCSetupOK", pointUp, pointUp);
+        row("VLC set-up cancel", "L392", "picDiskVLCSetupCancel", "picDiskVLCSetupCancel", QColor(Qt::white),
+            QColor(0xF0, 0xF0, 0xF0));
+        row("VLC set-up cancel caption", "L392", "lblDiskVLCSetupCancel", "picDiskVLCSetupCancel",
+            QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
+    }
+    void pressAndRelease() {
+        QFETCH(QString, code);
+        QFETCH(QString, pressed);
+        QFETCH(QString, changes);
+        QFETCH(QVariant, down);
+        QFETCH(QVariant, up);
+        NoShortcut noShortcut;
+        MainWindowFixture f(code);
+        QWidget* target = f->findChild<QWidget*>(pressed);
+        QWidget* changing = f->findChild<QWidget*>(changes);
+        QVERIFY(target && changing);
+        auto look = [&](const QVariant& expected) {
+            if (expected.typeId() == QMetaType::QColor) {
+                QCOMPARE(changing->palette().color(changing->backgroundRole()), expected.value<QColor>());
+                return;
+            }
+            const QString name = expected.toString();
+            const QImage shown = pictureOf(changing);
+            if (name.startsWith(QLatin1String("imgPoint"))) // the window's own hidden pictures
+                QCOMPARE(shown, pictureOf(f->findChild<QWidget*>(name)));
+            else
+                QCOMPARE(shown, artwork(name));
+        };
+        look(up); // the normal look at the start
+
+        send(target, QEvent::MouseButtonPress, QPointF(target->width() / 2.0, target->height() / 2.0));
+        look(down);
+        send(target, QEvent::MouseButtonRelease, QPointF(-5, -5));
+        look(up);
+    }
+};
+
+QTEST_MAIN(TestSkins)
+#include "tst_skins.moc"
