@@ -81,6 +81,7 @@ private slots:
         row("picClass", "LT", 2520, 2212.5, 12660, 6570);
         row("picPoint", "LT", 1882.5, 1237.5, 8895, 4095);
         row("picClassInform", "LT", 3262.5, 1897.5, 6135, 2775);
+        row("picLoading", "LT", 3622.5, 2737.5, 5415, 1095);
         row("picWeekNote", "LTWH", 120, 960, 12660, 4770);
         row("imgWeekNote", "WH", 0, 0, 12660, 4770);
         row("picWeekNoteClose", "L", 12040, 80, 420, 465);

@@ -90,34 +90,35 @@ private slots:
         QTest::addColumn<QString>("vlcButton");
         QTest::addColumn<QString>("rowButton");
         QTest::addColumn<QString>("header");
+        QTest::addColumn<QColor>("optionBack");
         QTest::newRow("L358") << "L358"
                               << "PicL358"
                               << ""
                               << "imgLoginBoxWhite"
                               << "imgVLCW"
                               << "imgGoUp_L358"
-                              << "imgBigL358";
+                              << "imgBigL358" << QColor(Qt::white);
         QTest::newRow("L374") << "L374"
                               << "PicL374"
                               << ""
                               << "imgLoginBoxWhite"
                               << "imgVLCW"
                               << "imgGoUp"
-                              << "imgGoBig";
+                              << "imgGoBig" << QColor(Qt::white);
         QTest::newRow("L392") << "L392"
                               << "PicCommon"
                               << "PicBoxCommon"
                               << "imgLoginBoxCommon"
                               << "imgVLCG"
                               << "imgGoUp"
-                              << "imgGoBig";
+                              << "imgGoBig" << QColor(0xF9, 0xF3, 0xEE);
         QTest::newRow("l358 in lower case") << "l358"
                                             << "PicCommon"
                                             << "PicBoxCommon"
                                             << "imgLoginBoxCommon"
                                             << "imgVLCG"
                                             << "imgGoUp"
-                                            << "imgGoBig";
+                                            << "imgGoBig" << QColor(0xF9, 0xF3, 0xEE);
     }
     void lookBySchoolCode() {
         QFETCH(QString, code);
@@ -127,6 +128,7 @@ private slots:
         QFETCH(QString, vlcButton);
         QFETCH(QString, rowButton);
         QFETCH(QString, header);
+        QFETCH(QColor, optionBack);
         NoShortcut noShortcut;
         MainWindowFixture f(code);
         resizeOuter(f.window(), 20700, 11295);
@@ -144,6 +146,10 @@ private slots:
         for (const Image* row : f->lblGoSee)
             QCOMPARE(pictureOf(row), artwork(rowButton));
         QCOMPARE(pictureOf(f->imgGoBig), artwork(header));
+        for (const OptionButton* option : {f->optWMP, f->optVLC}) {
+            QVERIFY(option->autoFillBackground());
+            QCOMPARE(option->palette().color(QPalette::Window), optionBack);
+        }
     }
 
     // The background is painted again at each size; a height below 700 twips leaves it as it was.
@@ -178,12 +184,13 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("pressed"); // the control the mouse is pressed on
         QTest::addColumn<QString>("changes"); // the control whose look changes
-        QTest::addColumn<QVariant>("down");   // a picture's name or a colour
+        QTest::addColumn<QVariant>("down");   // a picture's name, or a colour of the palette role below
         QTest::addColumn<QVariant>("up");
+        QTest::addColumn<int>("role");
         auto row = [](const char* tag, const char* code, const char* pressed, const char* changes, QVariant down,
-                      QVariant up) {
+                      QVariant up, int role = QPalette::Window) {
             QTest::newRow(tag) << QString::fromLatin1(code) << QString::fromLatin1(pressed)
-                               << QString::fromLatin1(changes) << down << up;
+                               << QString::fromLatin1(changes) << down << up << role;
         };
         const QVariant pointDown = QStringLiteral("imgPointDown"), pointUp = QStringLiteral("imgPointUp");
         row("clear", "L392", "cmdClear", "cmdClear", QStringLiteral("imgClearDown"), QStringLiteral("imgClearUp"));
@@ -195,6 +202,8 @@ private slots:
             QStringLiteral("imgGoUp"));
         row("week row of L358", "L358", "lblGoSee(0)", "lblGoSee(0)", QStringLiteral("imgGoDown_L358"),
             QStringLiteral("imgGoUp_L358"));
+        row("points OK", "L392", "picPointOK", "picPointOK", pointDown, pointUp);
+        row("points OK caption", "L392", "lblPointOK", "picPointOK", pointDown, pointUp);
         row("class notice OK", "L392", "picClassInformOK", "picClassInformOK", pointDown, pointUp);
         row("class notice OK caption", "L392", "lblClassInformOK", "picClassInformOK", pointDown, pointUp);
         row("device OK", "L392", "picDeviceErrorOK", "picDeviceErrorOK", pointDown, pointUp);
@@ -203,6 +212,11 @@ private slots:
         row("player error OK caption", "L392", "lblDiskErrorOK", "picDiskErrorOK", pointDown, pointUp);
         row("VLC set-up OK", "L392", "picDiskVLCSetupOK", "picDiskVLCSetupOK", pointDown, pointUp);
         row("VLC set-up OK caption", "L392", "lblDiskVLCSetupOK", "picDiskVLCSetupOK", pointUp, pointUp);
+        const QColor white(Qt::white), grey(0xF0, 0xF0, 0xF0);
+        row("points cancel", "L392", "picPointCancel", "picPointCancel", white, grey);
+        row("points cancel caption", "L392", "lblPointCancel", "picPointCancel", white, grey);
+        row("part caption", "L392", "lblDisk(3)", "lblDisk(3)", QColor(Qt::red), QColor(Qt::black),
+            QPalette::WindowText);
         row("VLC set-up cancel", "L392", "picDiskVLCSetupCancel", "picDiskVLCSetupCancel", QColor(Qt::white),
             QColor(0xF0, 0xF0, 0xF0));
         row("VLC set-up cancel caption", "L392", "lblDiskVLCSetupCancel", "picDiskVLCSetupCancel",
@@ -214,6 +228,7 @@ private slots:
         QFETCH(QString, changes);
         QFETCH(QVariant, down);
         QFETCH(QVariant, up);
+        QFETCH(int, role);
         NoShortcut noShortcut;
         MainWindowFixture f(code);
         QWidget* target = f->findChild<QWidget*>(pressed);
@@ -221,7 +236,7 @@ private slots:
         QVERIFY(target && changing);
         auto look = [&](const QVariant& expected) {
             if (expected.typeId() == QMetaType::QColor) {
-                QCOMPARE(changing->palette().color(changing->backgroundRole()), expected.value<QColor>());
+                QCOMPARE(changing->palette().color(QPalette::ColorRole(role)), expected.value<QColor>());
                 return;
             }
             const QString name = expected.toString();

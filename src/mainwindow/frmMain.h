@@ -251,6 +251,10 @@ public:
     void lblPrevious_MouseUp(int button, int shift, double x, double y);
     void lblGoSee_MouseDown(int index, int button, int shift, double x, double y);
     void lblGoSee_MouseUp(int index, int button, int shift, double x, double y);
+    void picPointOK_MouseDown(int button, int shift, double x, double y);
+    void picPointOK_MouseUp(int button, int shift, double x, double y);
+    void lblPointOK_MouseDown(int button, int shift, double x, double y);
+    void lblPointOK_MouseUp(int button, int shift, double x, double y);
     void picClassInformOK_MouseDown(int button, int shift, double x, double y);
     void picClassInformOK_MouseUp(int button, int shift, double x, double y);
     void lblClassInformOK_MouseDown(int button, int shift, double x, double y);
@@ -265,8 +269,14 @@ public:
     void lblDiskErrorOK_MouseUp(int button, int shift, double x, double y);
     void picDiskVLCSetupOK_MouseDown(int button, int shift, double x, double y);
     void picDiskVLCSetupOK_MouseUp(int button, int shift, double x, double y);
+    void picPointCancel_MouseDown(int button, int shift, double x, double y);
+    void picPointCancel_MouseUp(int button, int shift, double x, double y);
+    void lblPointCancel_MouseDown(int button, int shift, double x, double y);
+    void lblPointCancel_MouseUp(int button, int shift, double x, double y);
     void picDiskVLCSetupCancel_MouseDown(int button, int shift, double x, double y);
     void picDiskVLCSetupCancel_MouseUp(int button, int shift, double x, double y);
+    void lblDisk_MouseDown(int index, int button, int shift, double x, double y);
+    void lblDisk_MouseUp(int index, int button, int shift, double x, double y);
 
 protected:
     void Form_Load() override;

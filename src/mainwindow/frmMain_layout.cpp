@@ -42,6 +42,8 @@ void frmMain::Form_Resize() {
     resumeNext([&] { picPoint->setTop((picClass->Height() - picPoint->Height()) / 2); });
     resumeNext([&] { picClassInform->setLeft((picClass->Width() - picClassInform->Width()) / 2); });
     resumeNext([&] { picClassInform->setTop((picClass->Height() - picClassInform->Height()) / 2); });
+    resumeNext([&] { picLoading->setLeft((picClass->Width() - picLoading->Width()) / 2); });
+    resumeNext([&] { picLoading->setTop((picClass->Height() - picLoading->Height()) / 2); });
 
     // The week-notes panel over the week rows, as wide as the class panel (its right-most 120 twips
     // are cut off), with the notes sheet, the close sign and the text sized to it.

@@ -57,6 +57,10 @@ void frmMain::createSkinsControls() {
     connect(lblLogOut, &Image::MouseUp, this, &frmMain::lblLogOut_MouseUp);
     connect(lblPrevious, &Image::MouseDown, this, &frmMain::lblPrevious_MouseDown);
     connect(lblPrevious, &Image::MouseUp, this, &frmMain::lblPrevious_MouseUp);
+    connect(picPointOK, &PictureBox::MouseDown, this, &frmMain::picPointOK_MouseDown);
+    connect(picPointOK, &PictureBox::MouseUp, this, &frmMain::picPointOK_MouseUp);
+    connect(lblPointOK, &Label::MouseDown, this, &frmMain::lblPointOK_MouseDown);
+    connect(lblPointOK, &Label::MouseUp, this, &frmMain::lblPointOK_MouseUp);
     connect(picClassInformOK, &PictureBox::MouseDown, this, &frmMain::picClassInformOK_MouseDown);
     connect(picClassInformOK, &PictureBox::MouseUp, this, &frmMain::picClassInformOK_MouseUp);
     connect(lblClassInformOK, &Label::MouseDown, this, &frmMain::lblClassInformOK_MouseDown);
@@ -71,8 +75,18 @@ void frmMain::createSkinsControls() {
     connect(lblDiskErrorOK, &Label::MouseUp, this, &frmMain::lblDiskErrorOK_MouseUp);
     connect(picDiskVLCSetupOK, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupOK_MouseDown);
     connect(picDiskVLCSetupOK, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupOK_MouseUp);
+    connect(picPointCancel, &PictureBox::MouseDown, this, &frmMain::picPointCancel_MouseDown);
+    connect(picPointCancel, &PictureBox::MouseUp, this, &frmMain::picPointCancel_MouseUp);
+    connect(lblPointCancel, &Label::MouseDown, this, &frmMain::lblPointCancel_MouseDown);
+    connect(lblPointCancel, &Label::MouseUp, this, &frmMain::lblPointCancel_MouseUp);
     connect(picDiskVLCSetupCancel, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupCancel_MouseDown);
     connect(picDiskVLCSetupCancel, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupCancel_MouseUp);
+    for (int i = 0; i < static_cast<int>(lblDisk.size()); ++i) {
+        connect(lblDisk[i], &Label::MouseDown, this,
+                [this, i](int button, int shift, double x, double y) { lblDisk_MouseDown(i, button, shift, x, y); });
+        connect(lblDisk[i], &Label::MouseUp, this,
+                [this, i](int button, int shift, double x, double y) { lblDisk_MouseUp(i, button, shift, x, y); });
+    }
 }
 
 // Week row i reacts to a press once it is loaded.
@@ -132,7 +146,8 @@ void frmMain::applySkin(const QString& panelPicture, const QString& loginBox, co
     resumeNext([&] { picLoginSN->setPicture(stored(loginBox)); });
     resumeNext([&] { PicLoginPass->setPicture(stored(loginBox)); });
     resumeNext([&] { imgDiskVLC->setPicture(stored(vlcButton)); });
-    Q_UNUSED(optionBack);
+    resumeNext([&] { optWMP->setBackColor(optionBack); });
+    resumeNext([&] { optVLC->setBackColor(optionBack); });
 }
 
 // The white skin of L358 and L374.
@@ -172,6 +187,18 @@ void frmMain::lblGoSee_MouseUp(int index, int, int, double, double) {
     lblGoSee[index]->setPicture(stored(QStringLiteral("imgGoUp")));
 }
 
+void frmMain::picPointOK_MouseDown(int, int, double, double) {
+    showPressed(picPointOK, true);
+}
+void frmMain::picPointOK_MouseUp(int, int, double, double) {
+    showPressed(picPointOK, false);
+}
+void frmMain::lblPointOK_MouseDown(int, int, double, double) {
+    showPressed(picPointOK, true);
+}
+void frmMain::lblPointOK_MouseUp(int, int, double, double) {
+    showPressed(picPointOK, false);
+}
 void frmMain::picClassInformOK_MouseDown(int, int, double, double) {
     showPressed(picClassInformOK, true);
 }
@@ -215,9 +242,29 @@ void frmMain::picDiskVLCSetupOK_MouseUp(int, int, double, double) {
     showPressed(picDiskVLCSetupOK, false);
 }
 
+void frmMain::picPointCancel_MouseDown(int, int, double, double) {
+    picPointCancel->setBackColor(pressedCancel);
+}
+void frmMain::picPointCancel_MouseUp(int, int, double, double) {
+    picPointCancel->setBackColor(releasedCancel);
+}
+void frmMain::lblPointCancel_MouseDown(int, int, double, double) {
+    picPointCancel->setBackColor(pressedCancel);
+}
+void frmMain::lblPointCancel_MouseUp(int, int, double, double) {
+    picPointCancel->setBackColor(releasedCancel);
+}
 void frmMain::picDiskVLCSetupCancel_MouseDown(int, int, double, double) {
     picDiskVLCSetupCancel->setBackColor(pressedCancel);
 }
 void frmMain::picDiskVLCSetupCancel_MouseUp(int, int, double, double) {
     picDiskVLCSetupCancel->setBackColor(releasedCancel);
+}
+
+// A part's caption turns red while the mouse button is down on it.
+void frmMain::lblDisk_MouseDown(int index, int, int, double, double) {
+    lblDisk[index]->setForeColor(vbColor(255));
+}
+void frmMain::lblDisk_MouseUp(int index, int, int, double, double) {
+    lblDisk[index]->setForeColor(vbColor(0));
 }

@@ -44,7 +44,9 @@ template <class W> void emitUpAndClick(W* w, QMouseEvent* e) {
 }
 } // namespace
 
-VbError InvalidPropertyValue() { return VbError(380, QStringLiteral("無效的屬性值")); }
+VbError InvalidPropertyValue() {
+    return VbError(380, QStringLiteral("無效的屬性值"));
+}
 
 void refuseNegativeSize(double width, double height) {
     if (width < 0 || height < 0)
@@ -59,7 +61,8 @@ void ControlProps::Move(double left, double top, double width, double height) {
     height_ = height;
     const int x = Twips::toPixels(left);
     const int y = Twips::toPixels(top);
-    self_->setGeometry(x, y, std::max(0, Twips::toPixels(left + width) - x), std::max(0, Twips::toPixels(top + height) - y));
+    self_->setGeometry(x, y, std::max(0, Twips::toPixels(left + width) - x),
+                       std::max(0, Twips::toPixels(top + height) - y));
 }
 
 void ControlProps::adoptPixelSize(int w, int h) {
@@ -107,7 +110,9 @@ void Label::setBackColor(const QColor& c) {
     setAutoFillBackground(true);
 }
 
-void Label::setTransparent(bool transparent) { setAutoFillBackground(!transparent); }
+void Label::setTransparent(bool transparent) {
+    setAutoFillBackground(!transparent);
+}
 
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
@@ -136,9 +141,15 @@ void Label::fitToText() {
     adoptPixelSize(s.width(), s.height());
 }
 
-void Label::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
-void Label::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
-void Label::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void Label::mousePressEvent(QMouseEvent* e) {
+    emitDown(this, e);
+}
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    emitUpAndClick(this, e);
+}
+void Label::mouseDoubleClickEvent(QMouseEvent*) {
+    emit DblClick();
+}
 
 // ---- PictureBox
 
@@ -159,7 +170,9 @@ void PictureBox::setBackColor(const QColor& c) {
     setAutoFillBackground(true);
 }
 
-void PictureBox::setBorder(bool on) { setFrameShape(on ? QFrame::Box : QFrame::NoFrame); }
+void PictureBox::setBorder(bool on) {
+    setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
+}
 
 void PictureBox::setStretch(bool on) {
     stretch_ = on;
@@ -177,12 +190,18 @@ void PictureBox::paintEvent(QPaintEvent* e) {
         p.drawPixmap(0, 0, picture_);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
-void PictureBox::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    emitDown(this, e);
+}
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    emitUpAndClick(this, e);
+}
 
 // ---- Image
 
-Image::Image(QWidget* parent, const QString& name) : QWidget(parent), ControlProps(this) { setObjectName(name); }
+Image::Image(QWidget* parent, const QString& name) : QWidget(parent), ControlProps(this) {
+    setObjectName(name);
+}
 
 void Image::setPicture(const QPixmap& p) {
     picture_ = p;
@@ -206,8 +225,12 @@ void Image::paintEvent(QPaintEvent*) {
         p.drawPixmap(0, 0, picture_);
 }
 
-void Image::mousePressEvent(QMouseEvent* e) { emitDown(this, e); }
-void Image::mouseReleaseEvent(QMouseEvent* e) { emitUpAndClick(this, e); }
+void Image::mousePressEvent(QMouseEvent* e) {
+    emitDown(this, e);
+}
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+    emitUpAndClick(this, e);
+}
 
 // ---- TextBox
 
@@ -351,6 +374,13 @@ OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& 
     : QRadioButton(caption, parent), ControlProps(this) {
     setObjectName(name);
     connect(this, &QRadioButton::clicked, this, [this] { emit Click(); });
+}
+
+void OptionButton::setBackColor(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, c);
+    setPalette(p);
+    setAutoFillBackground(true);
 }
 
 CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)

@@ -253,6 +253,7 @@ public:
     explicit OptionButton(QWidget* parent, const QString& name, const QString& caption = QString());
     bool Value() const { return isChecked(); }
     void setValue(bool v) { setChecked(v); }
+    void setBackColor(const QColor& c);
 
 signals:
     void Click();
