@@ -135,8 +135,8 @@ private slots:
 
         QCOMPARE(backgroundShown(f.window()), background);
         for (const PictureBox* box : {f->picLogin, f->picClass, f->picDisk}) {
-            if (panel.isEmpty())
-                QVERIFY2(box->Picture().isNull(), qPrintable(box->objectName()));
+            if (panel.isEmpty()) // the panel's own colour shows, not the background behind it
+                QVERIFY2(box->Picture().isNull() && box->autoFillBackground(), qPrintable(box->objectName()));
             else
                 QCOMPARE(pictureOf(box), artwork(panel));
         }

@@ -1,5 +1,7 @@
 #include "mainwindow/frmMain.h"
 
+#include <QGuiApplication>
+
 namespace {
 // A hidden label whose design caption is its own name.
 Label* hiddenLabel(QWidget* parent, const QString& name) {
@@ -54,6 +56,7 @@ void frmMain::createControls() {
     lblPointPS2b = placed(new Label(picPoint, QStringLiteral("lblPointPS2b")), 240, 3200, 8400, 360);
 
     picDisk = placed(new PictureBox(this, QStringLiteral("picDisk")), 0, 0, 9135, 6255);
+    picDisk->setBackColor(QGuiApplication::palette().color(QPalette::Base)); // the system window colour
     picDisk->hide();
 
     TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);

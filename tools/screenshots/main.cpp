@@ -60,7 +60,21 @@ public:
             return fail("the demo student could not sign in");
         w_->chkShowOK->setValue(0); // every week, so that the rows show each status
         settle(800);
-        return shot("classes");
+        if (!shot("classes"))
+            return false;
+
+        QTest::mouseClick(w_->lblGoSee[1], Qt::LeftButton); // the second week, a lesson that costs a point
+        settle(800);
+        if (!w_->picPoint->isVisible())
+            return fail("the points prompt did not open");
+        if (!shot("points"))
+            return false;
+
+        QTest::mouseClick(w_->picPointOK, Qt::LeftButton);
+        settle(800);
+        if (!w_->picDisk->isVisible())
+            return fail("the parts panel did not open");
+        return shot("parts");
     }
 
 private:
