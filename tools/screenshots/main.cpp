@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setCursorFlashTime(0); // a caret that does not blink: the same picture every run
     if (argc != 4) {
         std::fputs(usage, stderr);
         return 2;
