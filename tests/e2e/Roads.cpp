@@ -30,7 +30,6 @@ struct Layout {
     QRectF cmdNext() const { return in(picClass(), 3120, 5520, 2325, 855); }
     QRectF lblWeekNote0() const { return in(picClass(), 8800, 1860, 500, 300); } // sized to its text
     QRectF lblGoSee0() const { return in(picClass(), 10320, 1860, 1620, 390); }
-    QRectF picWeekNote() const { return in(picClass(), 120, 960, 12660 - 120, 4770); }
     QRectF picWeekNoteClose() const { return in(picClass(), 120 + 12040, 960 + 80, 420, 465); }
     QRectF picPoint() const { return in(picClass(), (12660 - 8895) / 2, (6570 - 4095) / 2, 8895, 4095); }
     QRectF picPointOK() const { return in(picPoint(), 1800, 1620, 2055, 540); }
@@ -109,6 +108,8 @@ void checkPlaying(Session& s, const QString& movie, bool withTime) {
         return o.player && o.watermark &&
                (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
     });
+    if (!withTime && o.time)
+        throw Failure("a time window stands over the Media Player");
     if (withTime) {
         // Left = player width - its own width - the close button's width - 180 twips, at the top.
         const QRect t = o.time->outer;
