@@ -25,15 +25,6 @@ Label* panelLabel(QWidget* parent, const QString& name, const QString& text, dou
     return l;
 }
 
-// The text without its leading and trailing spaces.
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text[end - 1] == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 } // namespace
 
 void frmMain::createPartControls() {
@@ -98,7 +89,7 @@ void frmMain::imgDisk_Click(int index) {
             return;
         }
 
-        StudentNo = trimSpaces(StudentNo);
+        StudentNo = Protocol::TrimBlanks(StudentNo);
         lblmovie->setCaption(
             mWinhttp::HttpGet(Protocol::GetMovieUrlS3Url(MediaHost, nonce, StudentNo, movieFile, SchoolCode)));
 

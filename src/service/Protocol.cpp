@@ -41,8 +41,9 @@ QString studentUrl(const QString& host, const char* page, const Student& s, std:
     return url(host, page, params);
 }
 
-// The student number without its leading and trailing blanks.
-QString trimBlanks(const QString& text) {
+} // namespace
+
+QString TrimBlanks(const QString& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == QLatin1Char(' '))
         ++begin;
@@ -50,8 +51,6 @@ QString trimBlanks(const QString& text) {
         --end;
     return text.mid(begin, end - begin);
 }
-
-} // namespace
 
 QString RandomKey() {
     const double r = static_cast<double>(Rnd());
@@ -138,7 +137,7 @@ QString MediaLogoutCopy(const QString& logoutUrl, const QString& serverHost, con
 
 QString MovieToken(const QString& studentNo, const QString& movieFile, const QString& nonce) {
     const BuildSettings& b = buildSettings();
-    return Module_MD5::Md5Hex(b.movieTokenKey1 + trimBlanks(studentNo) + b.movieTokenKey2 + movieFile + nonce);
+    return Module_MD5::Md5Hex(b.movieTokenKey1 + TrimBlanks(studentNo) + b.movieTokenKey2 + movieFile + nonce);
 }
 
 QString GetMovieUrlS3Url(const QString& mediaHost, const QString& nonce, const QString& studentNo,
@@ -146,7 +145,7 @@ QString GetMovieUrlS3Url(const QString& mediaHost, const QString& nonce, const Q
     return url(mediaHost, "GetMovieURLS3.aspx",
                {{"Key2", nonce},
                 {"Key", MovieToken(studentNo, movieFile, nonce)},
-                {"StuSN", trimBlanks(studentNo)},
+                {"StuSN", TrimBlanks(studentNo)},
                 {"Movie", movieFile},
                 {"Code", QStringLiteral("0") + schoolCode.mid(1)}});
 }

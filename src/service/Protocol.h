@@ -23,6 +23,10 @@ struct Student {
     QString password;
 };
 
+// The text without its leading and trailing blanks (spaces only), as the movie request sends the
+// student number.
+QString TrimBlanks(const QString& text);
+
 // ---- Random keys
 
 // The cache-breaking key: the whole part of the generator's next number times 1000000, as decimal
