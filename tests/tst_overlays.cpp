@@ -1,9 +1,10 @@
-// The watermark window and the lock-out window.
+// The watermark window, the time window's translucency and the lock-out window.
 #include "TestSupport.h"
 
 #include "mainwindow/frmErrTooMany.h"
 #include "platform/BuildSettings.h"
 #include "platform/Forms.h"
+#include "playback/frmTime.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
@@ -92,29 +93,31 @@ private slots:
         QVERIFY(!Forms::find<frmWater>()->isVisible());
     }
 
-    void translucentOnlyWithOS_data() {
+    // Both overlays are translucent whatever the environment holds: a student's desktop session
+    // usually has no "OS" at all.
+    void translucentWhateverTheEnvironment_data() {
         QTest::addColumn<QByteArray>("os");
         QTest::addColumn<bool>("set");
-        QTest::addColumn<double>("opacity");
-        QTest::newRow("set") << QByteArray("Windows_NT") << true << 15 / 255.0;
-        QTest::newRow("any value") << QByteArray("Linux") << true << 15 / 255.0;
-        QTest::newRow("empty") << QByteArray() << true << 1.0;
-        QTest::newRow("unset") << QByteArray() << false << 1.0;
+        QTest::newRow("OS unset") << QByteArray() << false;
+        QTest::newRow("OS empty") << QByteArray() << true;
+        QTest::newRow("OS set") << QByteArray("Windows_NT") << true;
     }
-    void translucentOnlyWithOS() {
+    void translucentWhateverTheEnvironment() {
         QFETCH(QByteArray, os);
         QFETCH(bool, set);
-        QFETCH(double, opacity);
         if (set)
             qputenv("OS", os);
         else
             qunsetenv("OS");
+        QCOMPARE(qEnvironmentVariableIsSet("OS"), set);
         auto* w = Forms::use<frmWater>();
-        QVERIFY(qAbs(w->windowOpacity() - opacity) < 0.01);
+        QVERIFY2(qAbs(w->windowOpacity() - 15 / 255.0) < 0.001, qPrintable(QString::number(w->windowOpacity())));
+        auto* t = Forms::use<frmTime>();
+        QVERIFY2(qAbs(t->windowOpacity() - 50 / 255.0) < 0.001, qPrintable(QString::number(t->windowOpacity())));
         // The same routine serves any window at its own alpha.
         QWidget other;
         MakeTransparent(&other, 50);
-        QVERIFY(qAbs(other.windowOpacity() - (opacity < 1 ? 50 / 255.0 : 1.0)) < 0.01);
+        QVERIFY(qAbs(other.windowOpacity() - 50 / 255.0) < 0.001);
     }
 
     void topmostSwitchKeepsAShownWindowShown() {

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 void MakeTransparent(QWidget* window, int alpha) {
-    if (qEnvironmentVariable("OS").isEmpty())
-        return;
     window->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
 }
 

@@ -73,8 +73,6 @@ void Session::start() {
     // A home of its own, so that the settings and the desktop shortcut stay out of the user's.
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    // As on the student's system, where it is always set: a set OS makes the overlays translucent.
-    env.insert(QStringLiteral("OS"), QStringLiteral("Linux"));
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DESKTOP_DIR", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(v));
     client_ = std::make_unique<QProcess>();
