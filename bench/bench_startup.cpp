@@ -1,8 +1,15 @@
-// Start-up of the client to its login panel on the screen, and its peak memory at that moment,
-// against a minimal Qt Widgets program that shows one window. Each program is started as a user
-// starts it, under the X display of $DISPLAY with its window manager (scripts/bench sets one up);
-// it counts as shown once its first window is mapped. The runs of the two alternate.
-//   bench_startup [--runs N] CLIENT MINIMAL
+// Start-up of the client to its login panel on the screen, against two yardsticks: a Qt Widgets
+// program that shows one maximised window with one Traditional Chinese label in the Ming face and
+// one text field in the Kai face (the fair one), and the bare maximised window. Each program is
+// started as a user starts it, under the X display of $DISPLAY with its window manager
+// (scripts/bench sets one up); it counts as shown once its first window is mapped. At that moment
+// the benchmark reads the wall time since the start, the processor time of all the program's
+// threads and the peak memory (VmHWM). The runs of the three alternate.
+//
+// With --login, each run of the client then signs in as a student of the demo servers that the
+// client was built against (scripts/bench starts them) and times from the last password key until
+// the class panel is shown and settled, with the processor time the client spent meanwhile.
+//   bench_startup [--runs N] [--login NUMBER PASSWORD] CLIENT YARDSTICK BARE
 #include "Desktop.h"
 
 #include <QCoreApplication>
@@ -15,28 +22,146 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 struct Sample {
-    double ms;
-    double peakMiB;
+    double ms = 0;
+    double cpuMs = 0;
+    double peakMiB = 0;
+    double loginMs = 0;
+    double loginCpuMs = 0;
 };
+
+struct Login {
+    QString number, password;
+};
+
+QByteArray readProc(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return f.readAll();
+}
 
 // The peak resident set of a process so far (VmHWM), in MiB.
 double peakMemory(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the status of the process");
     static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
-    const auto m = hwm.match(QString::fromLatin1(f.readAll()));
+    const auto m = hwm.match(QString::fromLatin1(readProc(QStringLiteral("/proc/%1/status").arg(pid))));
     if (!m.hasMatch())
         throw std::runtime_error("no VmHWM in the status of the process");
     return m.captured(1).toDouble() / 1024.0;
 }
 
-Sample startOnce(const Desktop& desktop, const QString& program, const QString& home) {
+// The processor time that the threads of a process have run so far, in ms (the scheduler's
+// count in nanoseconds; a thread that has ended already is not counted, none does before the
+// window shows).
+double processorTime(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
+        if (f.open(QIODevice::ReadOnly)) // a thread that ends meanwhile is gone
+            ns += f.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
+
+constexpr double twipsPerPixel = 15.0;
+
+// The login panel and the class panel of the client's layout in a window of that outer size,
+// and the student-number field inside the login panel, in pixels of the window's inside.
+QRect inPixels(double left, double top, double width, double height) {
+    return QRect(int(left / twipsPerPixel + 0.5), int(top / twipsPerPixel + 0.5), int(width / twipsPerPixel + 0.5),
+                 int(height / twipsPerPixel + 0.5));
+}
+
+bool same(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && a == b;
+}
+
+QImage shot(const Desktop& desktop, const QRect& area) {
+    return desktop.grab().copy(area);
+}
+
+// The area once it has not changed for 300 ms.
+QImage settled(const Desktop& desktop, const QRect& area) {
+    QElapsedTimer t;
+    t.start();
+    QImage last = shot(desktop, area);
+    QElapsedTimer still;
+    still.start();
+    while (still.elapsed() < 300) {
+        if (t.elapsed() > 20000)
+            throw std::runtime_error("the screen did not settle");
+        QThread::msleep(20);
+        QImage now = shot(desktop, area);
+        if (!same(now, last)) {
+            last = now;
+            still.restart();
+        }
+    }
+    return last;
+}
+
+// Signs in and times the class panel: from the last password key until the panel area first
+// shows what it then keeps showing.
+void timeLogin(const Desktop& desktop, qint64 pid, const Login& login, Sample& s) {
+    TopWindow main;
+    const QRect screen(QPoint(0, 0), desktop.size());
+    QElapsedTimer wait;
+    wait.start();
+    for (;;) { // the main window opens maximised: it covers the screen, its frame included
+        const QList<TopWindow> windows = desktop.windowsOf(pid);
+        if (!windows.isEmpty() && windows.first().outer == screen &&
+            windows.first().client.height() < screen.height()) {
+            main = windows.first();
+            break;
+        }
+        if (wait.elapsed() > 20000)
+            throw std::runtime_error("the main window did not open maximised");
+        QThread::msleep(20);
+    }
+    const double W = main.outer.width() * twipsPerPixel, H = main.outer.height() * twipsPerPixel;
+    const QRect field =
+        inPixels((W - 5055) / 2 + 945 + 240, (H - 4575) / 2 + 1200 + 120, 2652, 408).translated(main.client.topLeft());
+    const QRect classPanel =
+        inPixels((W - 12660) / 2 - 1500, (H - 6570 - 300) / 2, 12660, 6570).translated(main.client.topLeft());
+    settled(desktop, main.client);
+    Desktop::click(field.center());
+    Desktop::type(login.number);
+    Desktop::type(login.password.chopped(1));
+    const QImage before = settled(desktop, classPanel);
+    const double cpuBefore = processorTime(pid);
+    QElapsedTimer t;
+    t.start();
+    Desktop::type(login.password.right(1));
+    QList<QPair<double, QImage>> shots;
+    QElapsedTimer still;
+    for (;;) {
+        if (t.elapsed() > 30000)
+            throw std::runtime_error("the class panel did not show");
+        QImage now = shot(desktop, classPanel);
+        const double at = double(t.nsecsElapsed()) / 1e6;
+        if (same(now, before)) {
+            QThread::usleep(500);
+            continue;
+        }
+        if (shots.isEmpty() || !same(now, shots.last().second)) {
+            shots.append({at, now});
+            still.start();
+        } else if (still.elapsed() >= 500) {
+            break;
+        }
+    }
+    s.loginCpuMs = processorTime(pid) - cpuBefore;
+    s.loginMs = shots.last().first;
+}
+
+Sample startOnce(const Desktop& desktop, const QString& program, const QString& home,
+                 const std::optional<Login>& login) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -54,6 +179,7 @@ Sample startOnce(const Desktop& desktop, const QString& program, const QString& 
     for (;;) {
         if (!desktop.windowsOf(p.processId()).isEmpty()) {
             s.ms = double(t.nsecsElapsed()) / 1e6;
+            s.cpuMs = processorTime(p.processId());
             s.peakMiB = peakMemory(p.processId());
             break;
         }
@@ -61,6 +187,8 @@ Sample startOnce(const Desktop& desktop, const QString& program, const QString& 
             throw std::runtime_error(program.toStdString() + " showed no window");
         QThread::usleep(500);
     }
+    if (login)
+        timeLogin(desktop, p.processId(), *login, s);
     p.kill();
     p.waitForFinished(5000);
     return s;
@@ -77,34 +205,55 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 10;
-    if (args.size() >= 2 && args[0] == QLatin1String("--runs")) {
-        runs = args[1].toInt();
-        args = args.mid(2);
+    std::optional<Login> login;
+    for (;;) {
+        if (args.size() >= 2 && args[0] == QLatin1String("--runs")) {
+            runs = args[1].toInt();
+            args = args.mid(2);
+        } else if (args.size() >= 3 && args[0] == QLatin1String("--login") && !args[2].isEmpty()) {
+            login = Login{args[1], args[2]};
+            args = args.mid(3);
+        } else {
+            break;
+        }
     }
-    if (args.size() != 2 || runs < 1) {
-        std::fprintf(stderr, "usage: bench_startup [--runs N] CLIENT MINIMAL\n");
+    if (args.size() != 3 || runs < 1) {
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [--login NUMBER PASSWORD] CLIENT YARDSTICK BARE\n");
         return 2;
     }
     try {
         const Desktop desktop;
         QTemporaryDir home;
-        QList<double> ms[2], mib[2];
+        constexpr int programs = 3;
+        QList<Sample> samples[programs];
         for (int i = -1; i < runs; ++i) // the first run of each warms the caches and is not counted
-            for (int k = 0; k < 2; ++k) {
+            for (int k = 0; k < programs; ++k) {
                 const QString dir = home.filePath(QString::number(k));
                 QDir().mkpath(dir);
-                const Sample s = startOnce(desktop, args[k], dir);
-                if (i >= 0) {
-                    ms[k].append(s.ms);
-                    mib[k].append(s.peakMiB);
-                }
+                const Sample s = startOnce(desktop, args[k], dir, k == 0 ? login : std::nullopt);
+                if (i >= 0)
+                    samples[k].append(s);
             }
-        const char* names[2] = {"client", "minimal Qt Widgets window"};
-        for (int k = 0; k < 2; ++k)
-            std::printf("%-26s start-up to the window shown %7.1f ms, peak memory %6.1f MiB (medians of %d runs)\n",
-                        names[k], median(ms[k]), median(mib[k]), runs);
-        std::printf("ratio client / minimal: start-up %.2f, peak memory %.2f\n", median(ms[0]) / median(ms[1]),
-                    median(mib[0]) / median(mib[1]));
+        auto med = [&](int k, double Sample::*field) {
+            QList<double> v;
+            for (const Sample& s : samples[k])
+                v.append(s.*field);
+            return median(v);
+        };
+        const char* names[programs] = {"client", "Chinese text window", "bare window"};
+        std::printf("medians of %d interleaved runs; the time to the window shown, wall and processor (all "
+                    "threads), and the peak memory then\n",
+                    runs);
+        for (int k = 0; k < programs; ++k)
+            std::printf("%-20s wall %7.1f ms  processor %7.1f ms  peak memory %6.1f MiB\n", names[k],
+                        med(k, &Sample::ms), med(k, &Sample::cpuMs), med(k, &Sample::peakMiB));
+        for (int k = 1; k < programs; ++k)
+            std::printf("ratio client / %-20s wall %.2f  processor %.2f  peak memory %.2f\n", names[k],
+                        med(0, &Sample::ms) / med(k, &Sample::ms), med(0, &Sample::cpuMs) / med(k, &Sample::cpuMs),
+                        med(0, &Sample::peakMiB) / med(k, &Sample::peakMiB));
+        if (login)
+            std::printf("client, login to the class panel shown: wall %7.1f ms  processor %7.1f ms\n",
+                        med(0, &Sample::loginMs), med(0, &Sample::loginCpuMs));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         return 1;
