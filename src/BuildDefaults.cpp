@@ -9,7 +9,7 @@ BuildSettings defaultBuildSettings() {
     s.passwordSalt = QStringLiteral(KV_PASSWORD_SALT);
     s.movieTokenKey1 = QStringLiteral(KV_MOVIE_TOKEN_KEY1);
     s.movieTokenKey2 = QStringLiteral(KV_MOVIE_TOKEN_KEY2);
-    s.vlcInstallerUrl = QStringLiteral(KV_VLC_INSTALLER_URL);
-    s.vlcInstallerSha256 = QStringLiteral(KV_VLC_INSTALLER_SHA256);
+    s.vlcPackages = QStringLiteral(KV_VLC_PACKAGES).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    s.vlcInstallHelpUrl = QStringLiteral(KV_VLC_INSTALL_HELP_URL);
     return s;
 }

@@ -15,6 +15,7 @@
 #include <QVideoSink>
 #include <QVideoWidget>
 #include <QtTest>
+#include <dlfcn.h>
 
 namespace {
 QString sampleUrl() {
@@ -106,6 +107,23 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(VbError, LibVlcPlayer(nullptr));
         vlcSettings().library = QStringLiteral("libvlc.so.5");
         QVERIFY(libVlcAvailable());
+    }
+
+    // Installed while the client runs: the next start finds it.
+    void vlcInstalledLaterIsFound() {
+        void* real = dlopen("libvlc.so.5", RTLD_NOW | RTLD_LOCAL);
+        QVERIFY(real);
+        Dl_info info{};
+        QVERIFY(dladdr(dlsym(real, "libvlc_new"), &info) && info.dli_fname);
+        QTemporaryDir dir;
+        const QString library = dir.filePath(QStringLiteral("libvlc.so.5"));
+        vlcSettings().library = library;
+        QVERIFY(!libVlcAvailable());
+        QVERIFY_THROWS_EXCEPTION(VbError, LibVlcPlayer(nullptr));
+        QVERIFY(QFile::link(QString::fromLocal8Bit(info.dli_fname), library));
+        QVERIFY(libVlcAvailable());
+        vlcSettings().library = QStringLiteral("libvlc.so.5");
+        dlclose(real);
     }
 
     // ---- Qt Multimedia

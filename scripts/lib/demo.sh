@@ -7,7 +7,8 @@ demo_key2=1414
 
 # demo_build BUILD_DIR SCHOOL_PORT MEDIA_PORT [CMAKE_ARGS... --] TARGET...
 # Configures BUILD_DIR as a client whose school server and media host are 127.0.0.1 at the two
-# ports, with the demo's salt and keys and an installer address on loopback, and builds the targets.
+# ports, with the demo's salt and keys and the VLC help page's address on loopback, and builds the
+# targets.
 demo_build() {
   local build=$1 school_port=$2 media_port=$3
   shift 3
@@ -19,7 +20,7 @@ demo_build() {
   cmake -S "$demo_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DSCHOOL_SERVER_HOST="127.0.0.1:$school_port" -DMEDIA_HOST="127.0.0.1:$media_port" \
     -DPASSWORD_SALT="$demo_salt" -DMOVIE_TOKEN_KEY1="$demo_key1" -DMOVIE_TOKEN_KEY2="$demo_key2" \
-    -DVLC_INSTALLER_URL="https://127.0.0.1:9/vlc-2.2.2-win32.exe" -DVLC_INSTALLER_SHA256= "${extra[@]}" >/dev/null
+    -DVLC_INSTALL_HELP_URL="https://127.0.0.1:9/vlc-help" "${extra[@]}" >/dev/null
   cmake --build "$build" --parallel "$(nproc)" --target "$@"
 }
 

@@ -210,7 +210,7 @@ public:
     void picDiskErrorOK_Click();
     void lblDiskErrorOK_Click();
 
-    // ---- VLC installer (frmMain_vlcsetup.cpp)
+    // ---- VLC set-up (frmMain_vlcsetup.cpp)
     PictureBox* picDiskDownload;
     Label* lblDownloadWait;
     Label* lblDownloadNote;
@@ -228,11 +228,10 @@ public:
     void picDiskVLCSetupCancel_Click();
     void lblDiskVLCSetupCancel_Click();
     void blbDownLoadVLC1_Click();
-    // Finds a complete installer on the computer or downloads one, and starts it. A run that comes
-    // while another one waits is refused.
+    // Asks the desktop's package installer for the VLC player's packages; the download panel shows
+    // while it works and stays when nothing was installed. A run that comes while another one waits
+    // is refused.
     void DownloadAndRunVlcSetup();
-    // Downloads url into path; true exactly when a complete copy stands at path.
-    bool DownloadFile(const QString& url, const QString& path);
 
     // ---- Skins (frmMain_skins.cpp)
     // The released and pressed pictures of every popup OK button, hidden.
@@ -289,7 +288,6 @@ private:
     void createControls();
     void createPlayerStartControls();
     bool startingPlayer_ = false;
-    bool settingUpVlc_ = false;
 
     // ---- Login
     void createLoginControls();

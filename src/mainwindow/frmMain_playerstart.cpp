@@ -165,7 +165,7 @@ void frmMain::createPlayerStartControls() {
     QPalette address = Text1->palette();
     address.setColor(QPalette::Base, vbColor(0xE0E0E0));
     Text1->setPalette(address);
-    Text1->setText(buildSettings().vlcInstallerUrl);
+    Text1->setText(buildSettings().vlcInstallHelpUrl);
     connect(blbDownLoadVLC1, &Label::Click, this, &frmMain::blbDownLoadVLC1_Click);
 
     lblDiskVLCFirstUse =

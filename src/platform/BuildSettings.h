@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a build of the client carries compiled in: the school it serves and the fixed texts
 // that the servers expect. The executable takes them from its build; tests change them at run time.
@@ -12,8 +13,8 @@ struct BuildSettings {
     QString passwordSalt;      // appended to the typed password before hashing
     QString movieTokenKey1;    // first fixed four digits of the movie token
     QString movieTokenKey2;    // second fixed four digits of the movie token
-    QString vlcInstallerUrl;   // where the VLC installer is downloaded from
-    QString vlcInstallerSha256; // empty: the download is checked by its length only
+    QStringList vlcPackages;   // the Debian packages that the VLC player needs
+    QString vlcInstallHelpUrl; // a page that tells how to install VLC by hand
 };
 
 // The settings in force. Filled from the build's defaults before first use.

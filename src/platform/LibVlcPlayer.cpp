@@ -78,16 +78,20 @@ std::shared_ptr<const LibVlcApi> loadApi(const QString& library) {
     return ok ? api : nullptr;
 }
 
-// The library by its name, loaded once.
+// The library by its name, loaded once. A library that is missing is looked for again at the next
+// call: the student may have installed it meanwhile.
 std::shared_ptr<const LibVlcApi> api() {
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const LibVlcApi>> loaded;
     QMutexLocker lock(&mutex);
     const QString name = vlcSettings().library;
     auto it = loaded.find(name);
-    if (it == loaded.end())
-        it = loaded.insert(name, loadApi(name));
-    return it.value();
+    if (it != loaded.end())
+        return it.value();
+    auto api = loadApi(name);
+    if (api)
+        loaded.insert(name, api);
+    return api;
 }
 
 VbError cannotCreate() {
