@@ -28,7 +28,7 @@ private slots:
             {"PicCommon", 1262, 717},
             {"PicL358", 1920, 1075},
             {"PicL374", 1975, 926},
-            {"PicBoxCommon", 1336, 1020},
+            {"PicBoxCommon", 844, 438}, // cut to what the largest panel shows
             // the skins' pictures
             {"imgLoginBoxCommon", 310, 79},
             {"imgLoginBoxWhite", 362, 97},

@@ -152,6 +152,44 @@ private slots:
         }
     }
 
+    // The start decodes the pictures of its own look only: the picture store knows every name but
+    // decodes a picture when it is first asked for, once; a pressed picture waits for a press.
+    void startDecodesItsOwnLook_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("decoded");
+        QTest::addColumn<QStringList>("notDecoded");
+        const QStringList pressed = {QStringLiteral("imgClearDown"), QStringLiteral("imgLogoutDown"),
+                                     QStringLiteral("imgPreviousDown")};
+        QTest::newRow("L392") << "L392" << QStringList{"PicCommon", "PicBoxCommon", "imgLoginBoxCommon"}
+                              << QStringList{"PicL358",      "PicL374",        "imgLoginBoxWhite",
+                                             "imgGoUp_L358", "imgGoDown_L358", "imgBigL358"} +
+                                     pressed;
+        QTest::newRow("L358") << "L358" << QStringList{"PicL358", "imgLoginBoxWhite", "imgGoUp_L358"}
+                              << QStringList{"PicCommon", "PicL374", "PicBoxCommon", "imgLoginBoxCommon"} + pressed;
+        QTest::newRow("L374") << "L374" << QStringList{"PicL374", "imgLoginBoxWhite"}
+                              << QStringList{"PicCommon", "PicL358", "PicBoxCommon", "imgLoginBoxCommon",
+                                             "imgGoUp_L358"} +
+                                     pressed;
+    }
+    void startDecodesItsOwnLook() {
+        QFETCH(QString, code);
+        QFETCH(QStringList, decoded);
+        QFETCH(QStringList, notDecoded);
+        forgetDecodedPictures();
+        NoShortcut noShortcut;
+        MainWindowFixture f(code);
+        const QStringList now = decodedPictures();
+        for (const QString& name : decoded)
+            QVERIFY2(now.contains(name), qPrintable(name + QStringLiteral(" was not decoded")));
+        for (const QString& name : notDecoded)
+            QVERIFY2(!now.contains(name), qPrintable(name + QStringLiteral(" was decoded at the start")));
+
+        const QPixmap first = Forms::find<frmTemp>()->Picture(notDecoded.first());
+        QVERIFY(!first.isNull());
+        QVERIFY(decodedPictures().contains(notDecoded.first()));
+        QCOMPARE(Forms::find<frmTemp>()->Picture(notDecoded.first()).cacheKey(), first.cacheKey());
+    }
+
     // The background is painted again at each size; a height below 700 twips leaves it as it was.
     void backgroundFollowsTheSize_data() {
         QTest::addColumn<double>("width");

@@ -13,9 +13,12 @@ void frmTemp::Form_Load() {
     // Every picture compiled in under :/pictures, by its file name without the extension.
     const QDir dir(QStringLiteral(":/pictures"));
     for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
-        pictures_.insert(file.section(QLatin1Char('.'), 0, 0), compiledPicture(file.section(QLatin1Char('.'), 0, 0)));
+        names_.insert(file.section(QLatin1Char('.'), 0, 0));
 }
 
 QPixmap frmTemp::Picture(const QString& name) const {
-    return pictures_.value(name);
+    const auto replaced = replaced_.constFind(name);
+    if (replaced != replaced_.constEnd())
+        return *replaced;
+    return names_.contains(name) ? compiledPicture(name) : QPixmap();
 }

@@ -5,9 +5,12 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 
 // The main window's hidden picture store: the backgrounds, the skin pictures and the pressed and
 // released pictures of the picture buttons, by name. Loaded with the main window and never shown.
+// It knows the names of its pictures from the load on and decodes each one when it is first asked
+// for, once.
 class frmTemp : public Form {
     Q_OBJECT
 public:
@@ -17,11 +20,12 @@ public:
     PictureBox* Picture2;
     // The picture of that name; a null pixmap when the store has none.
     QPixmap Picture(const QString& name) const;
-    void setPicture(const QString& name, const QPixmap& picture) { pictures_.insert(name, picture); }
+    void setPicture(const QString& name, const QPixmap& picture) { replaced_.insert(name, picture); }
 
 protected:
     void Form_Load() override;
 
 private:
-    QHash<QString, QPixmap> pictures_;
+    QSet<QString> names_;
+    QHash<QString, QPixmap> replaced_;
 };

@@ -4,8 +4,23 @@
 #include <QHash>
 #include <QPainter>
 
-QPixmap compiledPicture(const QString& name) {
+namespace {
+QHash<QString, QPixmap>& decodedStore() {
     static QHash<QString, QPixmap> decoded;
+    return decoded;
+}
+} // namespace
+
+QStringList decodedPictures() {
+    return decodedStore().keys();
+}
+
+void forgetDecodedPictures() {
+    decodedStore().clear();
+}
+
+QPixmap compiledPicture(const QString& name) {
+    QHash<QString, QPixmap>& decoded = decodedStore();
     const auto found = decoded.constFind(name);
     if (found != decoded.constEnd())
         return *found;

@@ -8,6 +8,10 @@
 
 // The picture compiled in as :/pictures/<name>.png, or a null pixmap. Each is decoded once a run.
 QPixmap compiledPicture(const QString& name);
+// The names of the compiled pictures decoded so far; forgetting them lets the next use decode
+// afresh (for the tests of what a start decodes).
+QStringList decodedPictures();
+void forgetDecodedPictures();
 
 // A picture of the program by name: the drawing compiled in as :/pictures/<name>.png when there
 // is one, else a plain picture of the given size in pixels that carries its words.

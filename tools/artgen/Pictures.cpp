@@ -431,7 +431,12 @@ void appIcon(QPainter& p, const QSizeF& s) {
 }
 
 Picture pic(const char* name, int w, int h, std::function<void(QPainter&, const QSizeF&)> draw, bool opaque = false) {
-    return Picture{QString::fromLatin1(name), QSize(w, h), opaque, std::move(draw)};
+    return Picture{QString::fromLatin1(name), QSize(w, h), opaque, std::move(draw), QSize()};
+}
+
+Picture cut(Picture p, int w, int h) {
+    p.shown = QSize(w, h);
+    return p;
 }
 
 } // namespace
@@ -448,7 +453,9 @@ std::vector<Picture> catalogue() {
             "PicL358", 1920, 1075, [](P& p, const S& s) { scene(p, s, L358Scene); }, true),
         pic(
             "PicL374", 1975, 926, [](P& p, const S& s) { scene(p, s, L374Scene); }, true),
-        pic("PicBoxCommon", 1336, 1020, panelPaper, true),
+        // The panels draw it unscaled from their top-left corner, and the largest of them, the class
+        // panel, is 844 x 438: the rest never shows.
+        cut(pic("PicBoxCommon", 1336, 1020, panelPaper, true), 844, 438),
         // Login field frames and the VLC download button of the two skins.
         pic("imgLoginBoxCommon", 310, 79, [](P& p, const S&) { fieldFrame(p, QColor(0x9D, 0xB6, 0xCA), false); }),
         pic("imgLoginBoxWhite", 362, 97, [](P& p, const S&) { fieldFrame(p, QColor(0xB6, 0xC6, 0xD4), true); }),

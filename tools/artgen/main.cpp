@@ -23,7 +23,7 @@ QImage render(const Picture& pic) {
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     pic.draw(p, QSizeF(pic.size));
     p.end();
-    return image;
+    return pic.shown.isEmpty() ? image : image.copy(QRect(QPoint(0, 0), pic.shown));
 }
 
 bool writeQrc(const QString& path, const std::vector<Picture>& pictures) {
