@@ -3,6 +3,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS kestrova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules that the client loads when first needed: lib/kestrova beside its bin folder, the one
+# place it takes them from (src/CMakeLists.txt).
+install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/example.vorlix.Kestrova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/pictures/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME kestrova.png)

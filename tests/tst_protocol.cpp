@@ -1,7 +1,7 @@
 // The wire form of every page, the password digest, the random keys and the readers of the
 // servers' answers.
 #include "FakeServer.h"
-#include "TestSupport.h"
+#include "ServiceSupport.h"
 
 #include "platform/BuildSettings.h"
 #include "platform/Random.h"

@@ -101,6 +101,26 @@ private slots:
         QVERIFY(box.shown().isEmpty());
     }
 
+    // The libraries that only a request or a player needs are loaded then, not at the start.
+    void startMapsNoTransportOrPlayer_data() {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("libcurl") << "/libcurl";
+        QTest::newRow("Qt Multimedia") << "/libQt6Multimedia";
+        QTest::newRow("HTTP module") << "/libkestrova_http.so";
+        QTest::newRow("player module") << "/libkestrova_players.so";
+    }
+    void startMapsNoTransportOrPlayer() {
+        QFETCH(QString, library);
+        FakeMessageBox box;
+        Main();
+        auto* main = Forms::find<frmMain>();
+        QVERIFY(main && main->picLogin->Visible());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLocal8Bit(maps.readAll());
+        QVERIFY2(!mapped.contains(library), qPrintable(library + QStringLiteral(" is mapped")));
+    }
+
     void tenantSettings_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("host");

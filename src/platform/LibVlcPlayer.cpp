@@ -94,9 +94,6 @@ std::shared_ptr<const LibVlcApi> api() {
     return api;
 }
 
-VbError cannotCreate() {
-    return VbError(429, QStringLiteral("無法建立 VLC 播放元件"));
-}
 VbError playerFailed() {
     return VbError(5, QStringLiteral("VLC 播放元件無法執行這個動作"));
 }
@@ -152,7 +149,7 @@ QStringList LibVlcPlayer::instanceOptions() {
 
 LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
     if (!api_)
-        throw cannotCreate();
+        throw VlcPlayerCannotBeCreated();
     const QStringList options = instanceOptions();
     QList<QByteArray> bytes;
     std::vector<const char*> argv;
@@ -162,13 +159,13 @@ LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api
         argv.push_back(b.constData());
     instance_ = api_->new_(static_cast<int>(argv.size()), argv.data());
     if (!instance_)
-        throw cannotCreate();
+        throw VlcPlayerCannotBeCreated();
     api_->log_set(instance_, &LibVlcCallbacks::onLog, this);
     player_ = api_->player_new(instance_);
     if (!player_) {
         api_->log_unset(instance_);
         api_->release(instance_);
-        throw cannotCreate();
+        throw VlcPlayerCannotBeCreated();
     }
     api_->video_set_mouse_input(player_, 0);
     api_->video_set_key_input(player_, 0);

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/VbError.h"
 
 #include <QWidget>
 
 // The media player control that a player window embeds: a video area with the player's own set of
 // controls below it. Setting URL opens the address and starts playing it by itself. Operations that
 // the player cannot carry out raise VbError.
+// The error of a media player that cannot be made on this computer.
+inline VbError MediaPlayerCannotBeCreated() {
+    return VbError(vbErrCannotCreate, QStringLiteral("無法建立 Media Player 播放元件"));
+}
+
 class MediaPlayerControl : public QWidget, public ControlProps {
     Q_OBJECT
 public:

@@ -1,17 +1,34 @@
 #include "platform/PlayerComponents.h"
 
-#include "platform/LibVlcPlayer.h"
-#include "platform/QtMediaPlayer.h"
+#include "platform/MediaPlayerControl.h"
+#include "platform/Modules.h"
+#include "platform/VlcPluginControl.h"
 
 namespace {
-class RealPlayers : public PlayerFactory {
+// The real components, from the player module; a computer without it has neither player.
+class ModulePlayers : public PlayerFactory {
 public:
-    MediaPlayerControl* createMediaPlayer(QWidget* parent) override { return new QtMediaPlayer(parent); }
-    VlcPluginControl* createVlcPlugin(QWidget* parent) override { return new LibVlcPlayer(parent); }
+    MediaPlayerControl* createMediaPlayer(QWidget* parent) override {
+        if (PlayerFactory* players = module())
+            return players->createMediaPlayer(parent);
+        throw MediaPlayerCannotBeCreated();
+    }
+    VlcPluginControl* createVlcPlugin(QWidget* parent) override {
+        if (PlayerFactory* players = module())
+            return players->createVlcPlugin(parent);
+        throw VlcPlayerCannotBeCreated();
+    }
+
+private:
+    static PlayerFactory* module() {
+        using Entry = PlayerFactory* (*)();
+        const auto entry = reinterpret_cast<Entry>(Modules::entry(Modules::Players, "kestrova_player_factory"));
+        return entry ? entry() : nullptr;
+    }
 };
 
 std::shared_ptr<PlayerFactory>& current() {
-    static std::shared_ptr<PlayerFactory> factory = std::make_shared<RealPlayers>();
+    static std::shared_ptr<PlayerFactory> factory = std::make_shared<ModulePlayers>();
     return factory;
 }
 } // namespace
@@ -24,5 +41,5 @@ VlcPluginControl* PlayerComponents::createVlcPlugin(QWidget* parent) {
 }
 
 void PlayerComponents::install(std::shared_ptr<PlayerFactory> factory) {
-    current() = factory ? std::move(factory) : std::make_shared<RealPlayers>();
+    current() = factory ? std::move(factory) : std::make_shared<ModulePlayers>();
 }

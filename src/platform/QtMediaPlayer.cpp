@@ -61,7 +61,7 @@ bool qtMediaBackendAvailable() {
 
 QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
     if (!qtMediaBackendAvailable())
-        throw VbError(429, QStringLiteral("無法建立 Media Player 播放元件"));
+        throw MediaPlayerCannotBeCreated();
     setObjectName(QStringLiteral("mediaPlayer"));
 
     player_ = new QMediaPlayer(this);

@@ -18,6 +18,8 @@ private:
 
 // The run time's overflow error, raised for out-of-range arguments.
 inline constexpr long vbErrOverflow = 6;
+// The run time's error for a component that cannot be made on this computer (a missing library).
+inline constexpr long vbErrCannotCreate = 429;
 // Raised when code asks for an element that does not exist (a control array index, a list index).
 inline constexpr long vbErrSubscript = 9;
 // The run time's error for a piece of a split text that is not there.

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/VbError.h"
 
 #include <QWidget>
 
 // The VLC player control that the VLC window embeds: the video of one playlist item. Its events are
 // delivered on the user-interface thread, never after the control was destroyed. Operations that
 // the player cannot carry out raise VbError.
+// The error of a VLC player that cannot be made on this computer.
+inline VbError VlcPlayerCannotBeCreated() {
+    return VbError(vbErrCannotCreate, QStringLiteral("無法建立 VLC 播放元件"));
+}
+
 class VlcPluginControl : public QWidget, public ControlProps {
     Q_OBJECT
 public:

@@ -1,59 +1,19 @@
 #include "service/mWinhttp.h"
 
+#include "platform/Modules.h"
+#include "service/HttpTransfer.h"
+
 #include <QList>
 #include <QStringDecoder>
 #include <curl/curl.h>
-#include <memory>
-#include <mutex>
 
 namespace mWinhttp {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 Timeouts& currentTimeouts() {
     static Timeouts t;
     return t;
-}
-
-// One request's progress: the body so far, and when the last byte came in.
-struct Transfer {
-    QByteArray body;
-    std::chrono::milliseconds stallLimit{};
-    bool requestSent = false;
-    bool stalled = false;
-    SteadyClock::time_point lastActivity{};
-};
-
-size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    t->body.append(data, static_cast<qsizetype>(size * count));
-    t->lastActivity = SteadyClock::now();
-    return size * count;
-}
-
-size_t onHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = SteadyClock::now();
-    return size * count;
-}
-
-// Called once the connection stands, right before the request goes out: from here on the stall
-// time counts.
-int onRequestReady(void* user, char*, char*, int, int) {
-    auto* t = static_cast<Transfer*>(user);
-    t->requestSent = true;
-    t->lastActivity = SteadyClock::now();
-    return CURL_PREREQFUNC_OK;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    if (t->requestSent && SteadyClock::now() - t->lastActivity > t->stallLimit) {
-        t->stalled = true;
-        return 1;
-    }
-    return 0;
 }
 
 bool hasWebScheme(const QString& url) {
@@ -64,18 +24,6 @@ bool hasWebScheme(const QString& url) {
 TransportError failure(long number) {
     return TransportError(number, failureDescription(number));
 }
-
-void initialiseOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 } // namespace
 
@@ -204,58 +152,13 @@ QString decodeAnswer(const QByteArray& body, const QByteArray& contentType) {
 QString HttpGet(const QString& url) {
     if (!hasWebScheme(url))
         throw failure(Failure::UnknownScheme);
-    initialiseOnce();
-    std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-    if (!handle)
-        throw failure(Failure::OutOfHandles);
-    CURL* h = handle.get();
-
-    const Timeouts limits = currentTimeouts();
-    Transfer transfer;
-    transfer.stallLimit = limits.stall;
-    const QByteArray address = url.toUtf8();
-    std::unique_ptr<curl_slist, ListDeleter> headers(
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
-
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    // A direct connection, as the system's HTTP stack makes by default; no proxy from the environment.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    // Redirects may go from http to https, never from https back to http.
-    const bool secure = url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, onRequestReady);
-    curl_easy_setopt(h, CURLOPT_PREREQDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
-        TransferOutcome outcome;
-        outcome.curlCode = rc;
-        outcome.stalled = transfer.stalled;
-        long verify = 0;
-        if (curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify) == CURLE_OK)
-            outcome.certVerifyResult = verify;
-        long redirects = 0;
-        if (curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK)
-            outcome.redirected = redirects > 0;
-        throw failure(failureNumber(outcome));
-    }
-    const char* type = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
-    return decodeAnswer(transfer.body, type ? QByteArray(type) : QByteArray());
+    const HttpTransfer::Api* transfers = HttpTransfer::api();
+    if (!transfers)
+        throw TransportError(vbErrCannotCreate, QStringLiteral("無法建立 HTTP 連線元件"));
+    const HttpTransfer::Answer answer = transfers->get(url.toUtf8(), currentTimeouts());
+    if (!answer.ok)
+        throw failure(failureNumber(answer.outcome));
+    return decodeAnswer(answer.body, answer.contentType);
 }
 
 QString HttpGetSafe(const QString& url) {
@@ -267,3 +170,9 @@ QString HttpGetSafe(const QString& url) {
 }
 
 } // namespace mWinhttp
+
+const HttpTransfer::Api* HttpTransfer::api() {
+    using Entry = const Api* (*)();
+    const auto entry = reinterpret_cast<Entry>(Modules::entry(Modules::Http, "kestrova_http_api"));
+    return entry ? entry() : nullptr;
+}

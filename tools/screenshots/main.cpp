@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/Modules.h"
 #include "platform/Settings.h"
 #include "startup/Module1.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("kestrova"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setCursorFlashTime(0); // a caret that does not blink: the same picture every run
+    // The modules of the build tree: this program sits deeper in it than the client.
+    Modules::setFolder(QStringLiteral(KESTROVA_MODULE_DIR));
     if (argc != 4) {
         std::fputs(usage, stderr);
         return 2;
