@@ -1,14 +1,18 @@
 // The blocking HTTP GET: answers whatever the status, the request's form, the decoding of answers,
 // and the failures with their numbers and descriptions.
 #include "FakeServer.h"
+#include "HostileServer.h"
 
 #include "platform/CodePage.h"
 #include "service/mWinhttp.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <curl/curl.h>
+
+Q_DECLARE_METATYPE(HostileServer::Way)
 
 using namespace mWinhttp;
 
@@ -33,7 +37,10 @@ class TestHttp : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { setTimeouts(Timeouts{}); }
+    void cleanup() {
+        setTimeouts(Timeouts{});
+        setCertificateAuthorities(QString());
+    }
 
     void answerWhateverTheStatus_data() {
         QTest::addColumn<int>("status");
@@ -116,6 +123,108 @@ private slots:
         reply.body = big;
         server.answer("/ClassList2.aspx", reply);
         QCOMPARE(HttpGet(server.url("/ClassList2.aspx")), QString::fromLatin1(big));
+    }
+
+    // Each hop is a page of a plain or a secure server (which the client is told to trust) that
+    // sends the client on to the next; the last page answers.
+    void redirectChains_data() {
+        QTest::addColumn<QString>("hops"); // the scheme of each address asked, the first one included
+        QTest::addColumn<long>("number");  // 0: the last page answers
+        QTest::newRow("http to https") << "http https" << 0L;
+        QTest::newRow("https to https") << "https https" << 0L;
+        QTest::newRow("https to http") << "https http" << Failure::RedirectFailed;
+        QTest::newRow("http to https to http") << "http https http" << Failure::RedirectFailed;
+        QTest::newRow("http to http to https to https to http")
+            << "http http https https http" << Failure::RedirectFailed;
+        QTest::newRow("to ftp") << "http ftp" << Failure::RedirectFailed;
+        QTest::newRow("ten redirects") << QStringList(11, QStringLiteral("http")).join(QLatin1Char(' ')) << 0L;
+        QTest::newRow("eleven redirects")
+            << QStringList(12, QStringLiteral("http")).join(QLatin1Char(' ')) << Failure::RedirectFailed;
+    }
+    void redirectChains() {
+        QFETCH(QString, hops);
+        QFETCH(long, number);
+        FakeServer plain;
+        FakeServer secure(FakeServer::Scheme::HttpsSelfSigned);
+        QTemporaryDir dir;
+        QFile pem(dir.filePath(QStringLiteral("ca.pem")));
+        QVERIFY(pem.open(QIODevice::WriteOnly));
+        pem.write(secure.certificatePem());
+        pem.close();
+        setCertificateAuthorities(pem.fileName());
+
+        const QStringList schemes = hops.split(QLatin1Char(' '));
+        const auto address = [&](int i) {
+            const QString page = QStringLiteral("/hop%1.aspx").arg(i);
+            if (schemes.at(i) == QLatin1String("ftp"))
+                return QStringLiteral("ftp://127.0.0.1:%1").arg(plain.port()) + page;
+            return (schemes.at(i) == QLatin1String("https") ? secure : plain).url(page);
+        };
+        for (int i = 0; i < schemes.size(); ++i) {
+            FakeServer& server = schemes.at(i) == QLatin1String("https") ? secure : plain;
+            const QString page = QStringLiteral("/hop%1.aspx").arg(i);
+            if (i + 1 < schemes.size()) {
+                FakeServer::Reply moved("moved", 302);
+                moved.headers = {{"Location", address(i + 1).toUtf8()}};
+                server.answer(page, moved);
+            } else {
+                server.answer(page, "1");
+            }
+        }
+
+        QCOMPARE(failureOf(address(0)), number);
+        const QString last = QStringLiteral("/hop%1.aspx").arg(schemes.size() - 1);
+        // A refused address is never asked.
+        QCOMPARE(plain.count(last) + secure.count(last), number == 0 ? 1 : 0);
+        if (number == 0)
+            QCOMPARE(HttpGet(address(0)), QStringLiteral("1"));
+    }
+
+    void answersAreBounded_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<long>("number");
+        QTest::newRow("at the bound") << qint64(kMaxAnswerBytes) << 0L;
+        QTest::newRow("one byte more") << qint64(kMaxAnswerBytes) + 1 << Failure::AnswerTooLarge;
+    }
+    void answersAreBounded() {
+        QFETCH(qint64, size);
+        QFETCH(long, number);
+        FakeServer server;
+        FakeServer::Reply reply;
+        reply.body = QByteArray(size, '1');
+        server.answer("/ClassList2.aspx", reply);
+        QCOMPARE(failureOf(server.url("/ClassList2.aspx")), number);
+    }
+
+    // A hostile server: the request ends in bounded time and memory, the transfer stopped once the
+    // bound is passed.
+    void hostileAnswers_data() {
+        QTest::addColumn<HostileServer::Way>("way");
+        QTest::addColumn<long>("number");
+        QTest::newRow("endless") << HostileServer::Way::Endless << Failure::AnswerTooLarge;
+        QTest::newRow("a terabyte announced") << HostileServer::Way::Huge << Failure::AnswerTooLarge;
+        QTest::newRow("a byte every 0.1 s") << HostileServer::Way::Dripping << Failure::Timeout;
+        QTest::newRow("reset") << HostileServer::Way::Reset << Failure::ConnectionBroken;
+    }
+    void hostileAnswers() {
+        QFETCH(HostileServer::Way, way);
+        QFETCH(long, number);
+        // The stall time never runs out on a dripping answer; the whole request's time does.
+        setTimeouts(
+            {std::chrono::milliseconds(60000), std::chrono::milliseconds(30000), std::chrono::milliseconds(1500)});
+        HostileServer server(way);
+        resetPeakResident();
+        const qint64 before = residentBytes();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(failureOf(server.url("/StuLogin.aspx")), number);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.requests(), 1);
+        // What the sockets hold on the way is all that comes on top of the bound.
+        QVERIFY2(server.bytesSent() < kMaxAnswerBytes + 16 * 1024 * 1024,
+                 qPrintable(QString::number(server.bytesSent())));
+        QVERIFY2(peakResidentBytes() - before < 100 * 1024 * 1024,
+                 qPrintable(QString::number((peakResidentBytes() - before) >> 20) + " MiB"));
     }
 
     void failures_data() {
@@ -240,7 +349,8 @@ private slots:
                                      Failure::CertAuthorityInvalid,
                                      Failure::InvalidResponse,
                                      Failure::RedirectFailed,
-                                     Failure::SecureFailure};
+                                     Failure::SecureFailure,
+                                     Failure::AnswerTooLarge};
         QSet<QString> descriptions;
         for (long n : numbers) {
             QVERIFY(n != 1 && n != -1);

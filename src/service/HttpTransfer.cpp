@@ -16,12 +16,19 @@ struct Transfer {
     std::chrono::milliseconds stallLimit{};
     bool requestSent = false;
     bool stalled = false;
+    bool tooLarge = false;
     SteadyClock::time_point lastActivity{};
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    t->body.append(data, static_cast<qsizetype>(size * count));
+    const auto n = static_cast<qsizetype>(size * count);
+    if (n > mWinhttp::kMaxAnswerBytes - t->body.size()) {
+        // Taking no byte of it ends the transfer here.
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body.append(data, n);
     t->lastActivity = SteadyClock::now();
     return size * count;
 }
@@ -49,6 +56,18 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return 0;
 }
 
+bool isSecure(const QByteArray& url) {
+    return url.toLower().startsWith("https://");
+}
+
+bool hasWebScheme(const QByteArray& url) {
+    return isSecure(url) || url.toLower().startsWith("http://");
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 void initialiseOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -61,7 +80,7 @@ struct ListDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
 
-HttpTransfer::Answer get(const QByteArray& address, const mWinhttp::Timeouts& limits) {
+HttpTransfer::Answer get(const QByteArray& url, const mWinhttp::Timeouts& limits, const QByteArray& authorities) {
     HttpTransfer::Answer answer;
     initialiseOnce();
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
@@ -71,23 +90,22 @@ HttpTransfer::Answer get(const QByteArray& address, const mWinhttp::Timeouts& li
     }
     CURL* h = handle.get();
 
+    const SteadyClock::time_point deadline = SteadyClock::now() + limits.overall;
     Transfer transfer;
     transfer.stallLimit = limits.stall;
     std::unique_ptr<curl_slist, ListDeleter> headers(
         curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
 
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     // A direct connection, as the system's HTTP stack makes by default; no proxy from the environment.
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    // Redirects may go from http to https, never from https back to http.
-    const bool secure = QString::fromUtf8(address).startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    if (!authorities.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, authorities.constData());
+    // Redirects are followed here, hop by hop, so that each new address is judged before it is asked.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect.count()));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
@@ -99,24 +117,57 @@ HttpTransfer::Answer get(const QByteArray& address, const mWinhttp::Timeouts& li
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
 
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
-        answer.outcome.curlCode = rc;
-        answer.outcome.stalled = transfer.stalled;
-        long verify = 0;
-        if (curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify) == CURLE_OK)
-            answer.outcome.certVerifyResult = verify;
-        long redirects = 0;
-        if (curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK)
-            answer.outcome.redirected = redirects > 0;
-        return answer;
+    QByteArray address = url;
+    bool secureSeen = false;
+    for (int hop = 0;; ++hop) {
+        secureSeen = secureSeen || isSecure(address);
+        answer.outcome.redirected = hop > 0;
+        // The whole request, redirects included, ends at the deadline.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) {
+            answer.outcome.curlCode = CURLE_OPERATION_TIMEDOUT;
+            return answer;
+        }
+        curl_easy_setopt(h, CURLOPT_URL, address.constData());
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+        transfer.body.clear();
+        transfer.requestSent = false;
+
+        const CURLcode rc = curl_easy_perform(h);
+        if (rc != CURLE_OK) {
+            answer.outcome.curlCode = rc;
+            answer.outcome.stalled = transfer.stalled;
+            answer.outcome.tooLarge = transfer.tooLarge;
+            long verify = 0;
+            if (curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify) == CURLE_OK)
+                answer.outcome.certVerifyResult = verify;
+            return answer;
+        }
+
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        const char* next = nullptr;
+        curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &next);
+        if (!isRedirect(status) || !next) {
+            const char* type = nullptr;
+            curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+            answer.ok = true;
+            answer.body = std::move(transfer.body);
+            answer.contentType = type ? QByteArray(type) : QByteArray();
+            return answer;
+        }
+        address = QByteArray(next);
+        answer.outcome.redirected = true;
+        // Not for ever, only to http or https, and never from https back to plain http.
+        if (hop >= mWinhttp::kMaxRedirects) {
+            answer.outcome.curlCode = CURLE_TOO_MANY_REDIRECTS;
+            return answer;
+        }
+        if (!hasWebScheme(address) || (secureSeen && !isSecure(address))) {
+            answer.outcome.curlCode = CURLE_UNSUPPORTED_PROTOCOL;
+            return answer;
+        }
     }
-    const char* type = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
-    answer.ok = true;
-    answer.body = std::move(transfer.body);
-    answer.contentType = type ? QByteArray(type) : QByteArray();
-    return answer;
 }
 
 } // namespace

@@ -17,8 +17,9 @@ struct Answer {
 };
 
 struct Api {
-    // The GET of mWinhttp::HttpGet, of an http or https address.
-    Answer (*get)(const QByteArray& url, const mWinhttp::Timeouts& limits);
+    // The GET of mWinhttp::HttpGet, of an http or https address, following its redirects; an https
+    // server's certificate must chain to those of the file authorities (empty: the system's).
+    Answer (*get)(const QByteArray& url, const mWinhttp::Timeouts& limits, const QByteArray& authorities);
 };
 
 // The module's table; nullptr when the module is missing.

@@ -3,6 +3,7 @@
 #include "platform/Modules.h"
 #include "service/HttpTransfer.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringDecoder>
 #include <curl/curl.h>
@@ -14,6 +15,11 @@ namespace {
 Timeouts& currentTimeouts() {
     static Timeouts t;
     return t;
+}
+
+QString& authorities() {
+    static QString file;
+    return file;
 }
 
 bool hasWebScheme(const QString& url) {
@@ -32,6 +38,10 @@ Timeouts timeouts() {
 }
 void setTimeouts(const Timeouts& t) {
     currentTimeouts() = t;
+}
+
+void setCertificateAuthorities(const QString& pemFile) {
+    authorities() = pemFile;
 }
 
 QString failureDescription(long number) {
@@ -62,12 +72,16 @@ QString failureDescription(long number) {
         return QStringLiteral("重新導向失敗");
     case Failure::SecureFailure:
         return QStringLiteral("發生安全性錯誤");
+    case Failure::AnswerTooLarge:
+        return QStringLiteral("伺服器傳回的資料過大");
     default:
         return QStringLiteral("發生內部錯誤");
     }
 }
 
 long failureNumber(const TransferOutcome& o) {
+    if (o.tooLarge)
+        return Failure::AnswerTooLarge;
     if (o.stalled)
         return Failure::Timeout;
     switch (static_cast<CURLcode>(o.curlCode)) {
@@ -155,7 +169,8 @@ QString HttpGet(const QString& url) {
     const HttpTransfer::Api* transfers = HttpTransfer::api();
     if (!transfers)
         throw TransportError(vbErrCannotCreate, QStringLiteral("無法建立 HTTP 連線元件"));
-    const HttpTransfer::Answer answer = transfers->get(url.toUtf8(), currentTimeouts());
+    const HttpTransfer::Answer answer =
+        transfers->get(url.toUtf8(), currentTimeouts(), QFile::encodeName(authorities()));
     if (!answer.ok)
         throw failure(failureNumber(answer.outcome));
     return decodeAnswer(answer.body, answer.contentType);

@@ -27,14 +27,28 @@ QString HttpGet(const QString& url);
 // The same request; on a failure it answers the error number as signed decimal text.
 QString HttpGetSafe(const QString& url);
 
-// How long a request may take: connecting (the name look-up and a secure handshake included), and
-// waiting for the next byte of the answer once the request is sent. Tests shorten them.
+// How long a request may take: connecting (the name look-up and a secure handshake included),
+// waiting for the next byte of the answer once the request is sent, and the whole request from its
+// start to the last byte of the answer, redirects included (so that an answer that drips in byte by
+// byte cannot hold the window for ever). Tests shorten them.
 struct Timeouts {
     std::chrono::milliseconds connect{60000};
     std::chrono::milliseconds stall{30000};
+    std::chrono::milliseconds overall{120000};
 };
 Timeouts timeouts();
 void setTimeouts(const Timeouts& t); // Timeouts{} restores the defaults
+
+// The largest answer body that a request takes: the answers of the school's server and the media host
+// are short texts. A larger one ends the request, as soon as it passes this size, with AnswerTooLarge.
+inline constexpr qsizetype kMaxAnswerBytes = 8 * 1024 * 1024;
+
+// Redirects are followed up to this many hops, to http or https addresses only, and once a hop has
+// gone over https never back to plain http.
+inline constexpr int kMaxRedirects = 10;
+
+// The certificates that an https server's must chain to: empty for the system's. Tests trust their own.
+void setCertificateAuthorities(const QString& pemFile);
 
 // Error numbers of the failures, in the form the handlers see them (HRESULTs of the Windows HTTP
 // error codes, so negative) and the descriptions shown to the student.
@@ -53,6 +67,7 @@ inline constexpr long CertAuthorityInvalid = -2147012851; // 12045
 inline constexpr long InvalidResponse = -2147012744;      // 12152
 inline constexpr long RedirectFailed = -2147012740;       // 12156
 inline constexpr long SecureFailure = -2147012721;        // 12175
+inline constexpr long AnswerTooLarge = -2147012712;       // 12184
 } // namespace Failure
 
 // The description shown for one of the numbers above.
@@ -64,6 +79,7 @@ struct TransferOutcome {
     long certVerifyResult = 0; // the certificate check's result code (0: none or passed)
     bool stalled = false;      // the answer stopped arriving for longer than the stall time
     bool redirected = false;   // the failure came while following a redirect
+    bool tooLarge = false;     // the answer passed kMaxAnswerBytes
 };
 // The error number of a failed transfer.
 long failureNumber(const TransferOutcome& outcome);
