@@ -182,6 +182,27 @@ private slots:
         QCOMPARE(f->picDiskError->Visible(), wmpMissing);
     }
 
+    // The player choice is recorded after the watermark shows: a store that cannot be written
+    // (read-only, a folder, garbage) never keeps the watermark off the video, and shows nothing.
+    void unwritableSettingsNeverKeepTheWatermarkOff_data() {
+        QTest::addColumn<QString>("choose");
+        QTest::newRow("VLC") << "lblVid";
+        QTest::newRow("Media Player") << "lblWMP";
+    }
+    void unwritableSettingsNeverKeepTheWatermarkOff() {
+        QFETCH(QString, choose);
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.openLesson();
+        choose == QLatin1String("lblWMP") ? f->lblWMP_Click() : f->lblVid_Click();
+        f.settings->failWrites = true;
+        f->imgDisk_Click(0);
+        frmWater* water = Forms::find<frmWater>();
+        QVERIFY(water && water->isVisible());
+        QVERIFY(f.box.shown().isEmpty());
+        QVERIFY(f.settings->values.isEmpty());
+    }
+
     void movieRequestFailureStartsNothing() {
         FakePlayersGuard players;
         LessonFixture f;

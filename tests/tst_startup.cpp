@@ -264,9 +264,44 @@ private slots:
         QCOMPARE(mShortCut::GetMyDocumentsPath(), home.path() + QStringLiteral("/Documents"));
     }
 
+    void settingsStoreNeverEndsTheStart_data() {
+        QTest::addColumn<bool>("failReads");
+        QTest::addColumn<bool>("failWrites");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("cannot be read: the shortcut left alone") << true << false << false;
+        QTest::newRow("cannot be written: the shortcut made, no flag") << false << true << true;
+        QTest::newRow("neither") << true << true << false;
+    }
+    void settingsStoreNeverEndsTheStart() {
+        QFETCH(bool, failReads);
+        QFETCH(bool, failWrites);
+        QFETCH(bool, made);
+        TempHome home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
+        settings_->failReads = failReads;
+        settings_->failWrites = failWrites;
+        FakeMessageBox box;
+        frmMain* w = nullptr;
+        try {
+            w = loadFor(QStringLiteral("L358"));
+        } catch (const ProgramEnded&) {
+            QFAIL("the start ended");
+        }
+        QVERIFY(w->IsLoaded());
+        QVERIFY(box.shown().isEmpty());
+        QCOMPARE(QFile::exists(home.path() + QStringLiteral("/Desktop/OlvenorKestrova.desktop")), made);
+        QVERIFY(settings_->values.isEmpty());
+    }
+
     void loadErrorEndsTheProgram() {
-        // Reading the shortcut setting fails: ":" and the description, critical icon, then the end.
-        settings_->failReads = true;
+        // The load itself fails (here the memory runs out while the shortcut flag is read, which is
+        // no error of the settings store): ":" and the description, critical icon, then the end.
+        struct Exhausted : MemorySettings {
+            QString get(const QString&, const QString&, const QString&, const QString&) override {
+                throw std::bad_alloc();
+            }
+        };
+        SettingsStore::install(std::make_shared<Exhausted>());
         FakeMessageBox box;
         bool ended = false;
         try {
@@ -276,7 +311,7 @@ private slots:
         }
         QVERIFY(ended);
         QCOMPARE(box.shown().size(), 1);
-        QCOMPARE(box.shown().at(0).prompt, QStringLiteral(":無法讀取設定"));
+        QCOMPARE(box.shown().at(0).prompt, QStringLiteral(":std::bad_alloc"));
         QCOMPARE(box.shown().at(0).style, 16);
         QCOMPARE(box.shown().at(0).title, QString());
     }

@@ -181,6 +181,7 @@ public:
 
     // ---- Load (frmMain_load.cpp)
     void ApplyTenantSettings();
+    void CreateShortcutOnce();
 
     // ---- Player start (frmMain_playerstart.cpp)
     // The player error panel and the VLC set-up question, inside the parts panel.

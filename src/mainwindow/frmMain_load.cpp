@@ -15,20 +15,8 @@ using namespace Module1;
 
 void frmMain::Form_Load() {
     try {
-        if (SchoolCode == QLatin1String("L358")) {
-            if (GetSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
-                           QStringLiteral("0")) == QLatin1String("0")) {
-                try {
-                    mShortCut::CreateDesktopShortcut(lblChinese->Caption());
-                } catch (...) {
-                }
-                try {
-                    SaveSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
-                                QStringLiteral("1"));
-                } catch (...) {
-                }
-            }
-        }
+        if (SchoolCode == QLatin1String("L358"))
+            CreateShortcutOnce();
         Screen::setMousePointer(MousePointer::vbHourglass);
         try {
             lblVersion->setCaption(QStringLiteral("版本: ") + AppVersion);
@@ -49,6 +37,32 @@ void frmMain::Form_Load() {
         Screen::setMousePointer(MousePointer::vbDefault);
         MsgBoxW(QStringLiteral(":") + QString::fromLocal8Bit(e.what()), MsgStyle::vbCritical);
         Program::End();
+    }
+}
+
+// The desktop shortcut, made once per user: a flag in the settings store says that it was tried.
+// Nothing of it may end the start: a store that cannot be read leaves the shortcut alone (whether it
+// was made before cannot be told), and a store that cannot be written leaves the flag unset.
+void frmMain::CreateShortcutOnce() {
+    QString flag;
+    try {
+        flag = GetSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
+                          QStringLiteral("0"));
+    } catch (const VbError& e) {
+        ReportSettingsError(e.description());
+        return;
+    }
+    if (flag != QLatin1String("0"))
+        return;
+    try {
+        mShortCut::CreateDesktopShortcut(lblChinese->Caption());
+    } catch (...) {
+    }
+    try {
+        SaveSetting(QStringLiteral("Vorlix"), QStringLiteral("frmMain"), QStringLiteral("ShortCut"),
+                    QStringLiteral("1"));
+    } catch (const VbError& e) {
+        ReportSettingsError(e.description());
     }
 }
 

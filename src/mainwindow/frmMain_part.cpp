@@ -106,18 +106,23 @@ void frmMain::imgDisk_Click(int index) {
             return;
         }
 
-        // The option that is selected now: the student may have changed it while the player started.
-        SaveSetting(QStringLiteral("vorlix"), QStringLiteral("picPlayer"), QStringLiteral("player"),
-                    optWMP->Value() ? QStringLiteral("WMP") : QStringLiteral("VLC"));
     } catch (const VbError& e) {
         ShowHandlerError(e.description());
         return;
     }
+    // The option that is selected now: the student may have changed it while the player started.
+    const QString choice = optWMP->Value() ? QStringLiteral("WMP") : QStringLiteral("VLC");
+    // The watermark first: nothing that the settings store does may keep it off the video.
     try {
         frmWater* water = Forms::use<frmWater>();
         water->Show();
         water->raise();
     } catch (...) {
+    }
+    try {
+        SaveSetting(QStringLiteral("vorlix"), QStringLiteral("picPlayer"), QStringLiteral("player"), choice);
+    } catch (const VbError& e) {
+        ReportSettingsError(e.description());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 
 #include <QSettings>
+#include <cstdio>
 
 namespace {
 // QSettings in the user's configuration folder, one INI file for every application of the store.
@@ -47,4 +48,8 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
     SettingsStore::current().save(app, section, key, value);
+}
+
+void ReportSettingsError(const QString& description) {
+    std::fputs(qUtf8Printable(QStringLiteral("settings store: ") + description + QLatin1Char('\n')), stderr);
 }

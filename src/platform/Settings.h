@@ -18,3 +18,6 @@ public:
 // The run time's GetSetting and SaveSetting. Both raise VbError when the store cannot be used.
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& fallback = QString());
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+
+// A settings error that the program goes on past: one line on standard error, nothing shown.
+void ReportSettingsError(const QString& description);
