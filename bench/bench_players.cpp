@@ -1,8 +1,9 @@
-// One player playing a media file to its end on the X display it runs on, for bench/run-players:
+// One player playing a clip from a loopback media server to its end on the X display it runs on,
+// for bench/run-players:
 //
-//   bench_players vlc <file>          our VLC window, started as the main window starts it
-//   bench_players wmp <file>          our Media Player window, likewise; prints the video's size
-//   bench_players qt <file> <w> <h>   a bare QMediaPlayer with a QVideoWidget of that size
+//   bench_players vlc <address>          our VLC window, started as the main window starts it
+//   bench_players wmp <address>          our Media Player window, likewise; prints the video's size
+//   bench_players qt <address> <w> <h>   a bare QMediaPlayer with a QVideoWidget of that size
 //
 // Prints "cpu <seconds>": the processor time (user and system, all threads) from the start of the
 // player to the end of the run, the start of the application and of the main window left out.
@@ -57,7 +58,7 @@ void quitAtTheEnd(QMediaPlayer* player) {
     });
 }
 
-int ours(const QString& kind, const QString& file) {
+int ours(const QString& kind, const QString& address) {
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
     Forms::setOnLastUnloaded({});
@@ -68,7 +69,7 @@ int ours(const QString& kind, const QString& file) {
     Module1::StudentName = QStringLiteral("王小明");
     auto* main = new frmMain();
     main->Load();
-    main->lblmovie->setCaption(QUrl::fromLocalFile(file).toString());
+    main->lblmovie->setCaption(address);
     const double start = cpuSeconds();
     if (kind == QLatin1String("vlc")) {
         if (!main->PlayWithVlc())
@@ -93,7 +94,7 @@ int ours(const QString& kind, const QString& file) {
     return rc;
 }
 
-int bare(const QString& file, int width, int height) {
+int bare(const QString& address, int width, int height) {
     const double start = cpuSeconds();
     QVideoWidget video;
     video.resize(width, height);
@@ -103,7 +104,7 @@ int bare(const QString& file, int width, int height) {
     player.setAudioOutput(&audio);
     player.setVideoOutput(&video);
     quitAtTheEnd(&player);
-    player.setSource(QUrl::fromLocalFile(file));
+    player.setSource(QUrl(address));
     player.play();
     return runFrom(start);
 }
@@ -117,6 +118,6 @@ int main(int argc, char** argv) {
         return ours(args[1], args[2]);
     if (args.size() == 5 && args[1] == QLatin1String("qt"))
         return bare(args[2], args[3].toInt(), args[4].toInt());
-    std::fprintf(stderr, "usage: bench_players vlc|wmp <file> | qt <file> <width> <height>\n");
+    std::fprintf(stderr, "usage: bench_players vlc|wmp <address> | qt <address> <width> <height>\n");
     return 2;
 }

@@ -116,6 +116,12 @@ private slots:
             QTest::newRow(qPrintable(name + ", closed port")) << kind << closedPort;
             QTest::newRow(qPrintable(name + ", not found")) << kind << QStringLiteral("/missing.mp4");
             QTest::newRow(qPrintable(name + ", a word")) << kind << QStringLiteral("abc");
+            // A file of this computer is never opened, a playable one neither.
+            QTest::newRow(qPrintable(name + ", a local file"))
+                << kind
+                << QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4"))
+                       .toString();
+            QTest::newRow(qPrintable(name + ", empty")) << kind << QString();
         }
     }
     void anAddressThatCannotBePlayedEndsInTheErrorPanel() {

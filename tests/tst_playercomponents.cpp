@@ -1,9 +1,11 @@
 // The two real player components, headless: libvlc with its dummy outputs and Qt Multimedia with
 // its video sink, playing the sample clip and failing on addresses that cannot be played.
+#include "FakeServer.h"
 #include "TestSupport.h"
 
 #include "platform/BuildSettings.h"
 #include "platform/LibVlcPlayer.h"
+#include "platform/PlayerComponents.h"
 #include "platform/QtMediaPlayer.h"
 #include "platform/VbError.h"
 
@@ -18,8 +20,29 @@
 #include <dlfcn.h>
 
 namespace {
+QString samplePath() {
+    return qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4");
+}
+
+// The sample clip from a loopback media server: the players open streams on the network only.
 QString sampleUrl() {
-    return QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4")).toString();
+    static FakeServer* media = [] {
+        auto* server = new FakeServer();
+        server->serveFile(QStringLiteral("/sample.mp4"), samplePath());
+        return server;
+    }();
+    return media->url(QStringLiteral("/sample.mp4"));
+}
+
+// Addresses that no player may open, and what each would have opened.
+void addAddressesThatAreNoStream() {
+    QTest::newRow("a local file") << QUrl::fromLocalFile(samplePath()).toString();
+    QTest::newRow("a path") << samplePath();
+    QTest::newRow("a camera") << QStringLiteral("v4l2:///dev/video0");
+    QTest::newRow("the screen") << QStringLiteral("screen://");
+    QTest::newRow("http without a host") << QStringLiteral("http:///etc/passwd");
+    QTest::newRow("a blank before") << QLatin1Char(' ') + sampleUrl();
+    QTest::newRow("empty") << QString();
 }
 
 // A loopback port that nothing listens on.
@@ -36,6 +59,31 @@ private slots:
         buildSettings() = defaultBuildSettings();
         vlcSettings().videoOutput = QStringLiteral("dummy");
         vlcSettings().audioOutput = QStringLiteral("dummy");
+    }
+
+    void networkStreams_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("stream");
+        QTest::newRow("http") << "http://127.0.0.1:8081/12.mp4" << true;
+        QTest::newRow("HTTPS, with a query") << "HTTPS://media.example/12.mp4?X-Sig=a%2Fb&e=1" << true;
+        QTest::newRow("rtsp") << "rtsp://127.0.0.1/live" << true;
+        QTest::newRow("rtmp") << "rtmp://127.0.0.1/app/12" << true;
+        QTest::newRow("mms") << "mms://127.0.0.1/12" << true;
+        QTest::newRow("mmsh") << "mmsh://127.0.0.1/12" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("camera") << "v4l2://" << false;
+        QTest::newRow("screen") << "screen://" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/12.mp4" << false;
+        QTest::newRow("no host") << "http:///etc/passwd" << false;
+        QTest::newRow("a path") << "/etc/passwd" << false;
+        QTest::newRow("a blank before") << " http://127.0.0.1/12.mp4" << false;
+        QTest::newRow("a stream named in a query") << "file:///etc/passwd?x=http://127.0.0.1/" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void networkStreams() {
+        QFETCH(QString, address);
+        QFETCH(bool, stream);
+        QCOMPARE(PlayerComponents::IsNetworkStream(address), stream);
     }
 
     // ---- libvlc
@@ -59,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::newRow("closed port") << closedPortUrl();
         QTest::newRow("a word") << QStringLiteral("abc");
-        QTest::newRow("empty") << QString();
+        addAddressesThatAreNoStream();
     }
     void vlcReportsAnAddressItCannotPlayOnce() {
         QFETCH(QString, address);
@@ -157,6 +205,7 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::newRow("closed port") << closedPortUrl();
         QTest::newRow("a word") << QStringLiteral("abc");
+        addAddressesThatAreNoStream();
     }
     void mediaPlayerReportsAFailureOnce() {
         QFETCH(QString, address);

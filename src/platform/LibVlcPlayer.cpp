@@ -1,5 +1,6 @@
 #include "platform/LibVlcPlayer.h"
 
+#include "platform/PlayerComponents.h"
 #include "platform/VbError.h"
 
 #include <QGuiApplication>
@@ -233,8 +234,9 @@ void LibVlcPlayer::PlaylistPlay() {
     if (!hasItem_)
         return;
     errorRaised_ = false;
-    // libvlc reports nothing for an empty address, and nothing when there is no window to draw in.
-    if (mrl_.isEmpty()) {
+    // Only a stream on the network is opened; libvlc would open a file or a device as well, and it
+    // reports nothing for an empty address, and nothing when there is no window to draw in.
+    if (!PlayerComponents::IsNetworkStream(mrl_)) {
         raiseError();
         return;
     }

@@ -17,6 +17,12 @@ public:
 };
 
 namespace PlayerComponents {
+// Whether a player may open the address: a stream on the network, by http, https, rtsp, rtmp, mms or
+// mmsh, with a host. The address comes over plain http, so anything else (a local file, a device
+// such as a camera or the screen, a path without a scheme) and the empty address are refused.
+// Part of the player module, whose components ask it.
+bool IsNetworkStream(const QString& address);
+
 MediaPlayerControl* createMediaPlayer(QWidget* parent);
 VlcPluginControl* createVlcPlugin(QWidget* parent);
 void install(std::shared_ptr<PlayerFactory> factory); // nullptr restores the real components

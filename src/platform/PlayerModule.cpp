@@ -4,6 +4,9 @@
 #include "platform/PlayerComponents.h"
 #include "platform/QtMediaPlayer.h"
 
+#include <QStringList>
+#include <QUrl>
+
 namespace {
 class RealPlayers : public PlayerFactory {
 public:
@@ -11,6 +14,17 @@ public:
     VlcPluginControl* createVlcPlugin(QWidget* parent) override { return new LibVlcPlayer(parent); }
 };
 } // namespace
+
+bool PlayerComponents::IsNetworkStream(const QString& address) {
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("rtsp"),
+                                     QStringLiteral("rtmp"), QStringLiteral("mms"),   QStringLiteral("mmsh")};
+    // The scheme must open the text: " file:///x" or "/x?http://y" is no stream.
+    const qsizetype mark = address.indexOf(QLatin1String("://"));
+    if (mark <= 0 || !schemes.contains(address.left(mark), Qt::CaseInsensitive))
+        return false;
+    const QUrl url(address, QUrl::TolerantMode);
+    return url.isValid() && !url.host().isEmpty();
+}
 
 extern "C" PlayerFactory* kestrova_player_factory() {
     static RealPlayers players;

@@ -1,5 +1,6 @@
 #include "platform/QtMediaPlayer.h"
 
+#include "platform/PlayerComponents.h"
 #include "platform/VbError.h"
 
 #include <QAudioOutput>
@@ -145,12 +146,18 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
 void QtMediaPlayer::setURL(const QString& url) {
     url_ = url;
     errorRaised_ = false;
+    player_->setSource(QUrl());
+    // Only a stream on the network is opened: anything else, the empty address included, fails
+    // with nothing opened.
+    if (!PlayerComponents::IsNetworkStream(url)) {
+        errorRaised_ = true;
+        QMetaObject::invokeMethod(this, &MediaPlayerControl::Error, Qt::QueuedConnection);
+        return;
+    }
     // The address goes to the player as it came: it is never taken for a host name to look up.
     // Setting it opens it afresh, the same address as well.
-    player_->setSource(QUrl());
     player_->setSource(QUrl(url));
-    if (!url.isEmpty())
-        player_->play();
+    player_->play();
 }
 
 void QtMediaPlayer::Play() {
