@@ -411,6 +411,21 @@ private slots:
                                         << "";
         QTest::newRow("empty id") << "x,,y"
                                   << "";
+        // The id names the file asked for: a whole decimal number, nothing else.
+        QTest::newRow("leading zeros") << "x,007,y"
+                                       << "007.mp4";
+        QTest::newRow("blank before") << "x, 3,y"
+                                      << "";
+        QTest::newRow("blank after") << "x,3 ,y"
+                                     << "";
+        QTest::newRow("sign") << "x,+3,y"
+                              << "";
+        QTest::newRow("negative") << "x,-3,y"
+                                  << "";
+        QTest::newRow("fraction") << "x,3.5,y"
+                                  << "";
+        QTest::newRow("exponent") << "x,1e309,y"
+                                  << "";
     }
 
     void discRows() {

@@ -350,6 +350,19 @@ private slots:
         QTest::newRow("empty") << ""
                                << "(剩0點)"
                                << "0";
+        // What shows is the number that the points prompt acts on.
+        QTest::newRow("blank before") << " 3"
+                                      << "(剩3點)"
+                                      << "3";
+        QTest::newRow("exponent") << "1e2"
+                                  << "(剩100點)"
+                                  << "100";
+        QTest::newRow("fraction") << "0.50"
+                                  << "(剩0.5點)"
+                                  << "0.5";
+        QTest::newRow("beyond every number") << "1e309"
+                                             << "(剩0點)"
+                                             << "0";
     }
     void balance() {
         QFETCH(QString, answer);

@@ -40,7 +40,9 @@ void frmMain::ShowClassPoints() {
         return;
     const QString answer = mWinhttp::HttpGet(Protocol::GetClassPointUrl(
         ServerHost, {BranchCode, StudentNo, txtPass->Text()}, key->classId, Protocol::RandomKey()));
-    const QString points = Protocol::IsNumeric(answer) ? answer : QStringLiteral("0");
+    // The balance shows as the number that the points prompt acts on: " 3" as 3, and a number beyond
+    // the range of numbers ("1e309") as none, 0.
+    const QString points = Protocol::NumberText(Protocol::IsNumeric(answer) ? Protocol::LeadingNumber(answer) : 0);
     lblPoint->setCaption(QStringLiteral("(剩") + points + QStringLiteral("點)"));
     lblPoint->Tag = points;
 }

@@ -123,7 +123,8 @@ struct DiscRow {
     QString fileId;
     QString movieFile() const { return fileId + QStringLiteral(".mp4"); }
 };
-// Empty when the row has fewer than three fields or its second field is not numeric.
+// Empty when the row has fewer than three fields or its second field is not a whole decimal number
+// (digits only: no sign, blank, point or exponent), since the id names the file that is asked for.
 std::optional<DiscRow> ReadDiscRow(const QString& row);
 
 // Whether the whole text reads as a decimal number: an optional sign, digits with an optional
@@ -132,5 +133,8 @@ bool IsNumeric(const QString& text);
 // The decimal number at the start of the text, blanks skipped: sign, digits, fraction, exponent;
 // 0 when there is none.
 double LeadingNumber(const QString& text);
+// A number as the client shows it: the shortest decimal text that reads back as the same number
+// ("12", "-1", "0.5", "1e+20"), and "0" for zero of either sign.
+QString NumberText(double value);
 
 } // namespace Protocol

@@ -1,5 +1,7 @@
 #include "service/Protocol.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 // The readers of the servers' answers.
@@ -72,7 +74,7 @@ bool CanBeMadeUp(const QString& status) {
 
 std::optional<DiscRow> ReadDiscRow(const QString& row) {
     const QStringList f = row.split(QLatin1Char(','));
-    if (f.size() < 3 || !IsNumeric(f[1]))
+    if (f.size() < 3 || f[1].isEmpty() || !std::all_of(f[1].begin(), f[1].end(), isDigit))
         return std::nullopt;
     return DiscRow{f[1]};
 }
@@ -144,6 +146,12 @@ double LeadingNumber(const QString& text) {
     if (!ok || !std::isfinite(value))
         return 0;
     return value;
+}
+
+QString NumberText(double value) {
+    if (value == 0)
+        return QStringLiteral("0");
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace Protocol
