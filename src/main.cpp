@@ -1,6 +1,6 @@
+#include "Entry.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
-#include "startup/Module1.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
-    Module1::Main();
+    Main();
     // Main returns once the main window is shown; when it could not be, no window is loaded and the run ends.
     if (Forms::loaded().isEmpty())
         return 0;

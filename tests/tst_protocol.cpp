@@ -84,11 +84,9 @@ private slots:
                                        << "http://127.0.0.2/GetMovieURLS3.aspx?Key2=4242"
                                           "&Key=c14617f81a1ece40d090f508828f73df&StuSN=123456&Movie=5.mp4&Code=0392";
         // With a branch code the password goes as typed, and Code carries the branch.
-        Module1::BranchCode = QStringLiteral("05");
         QTest::newRow("branch Code") << ClassList1Url(host, {"05", "1234567", "abcd"}, "0")
                                      << "http://127.0.0.1:8080/ClassList1.aspx?Code=05&StuSN=1234567&StuPass=abcd"
                                         "&Key=0";
-        Module1::BranchCode.clear();
 
         // Values that would break the query are percent-encoded as UTF-8; the token hashes the raw text.
         QTest::newRow("encoded values") << CheckMacUrl(host, {QString(), "12 3&4", "abcd"}, "00-1A-2B-3C-4D-5E",

@@ -1,4 +1,5 @@
 // The start-up state, the tenant table, the main window's load and the small shared helpers.
+#include "Entry.h"
 #include "TestSupport.h"
 
 #include "mainwindow/TenantTable.h"

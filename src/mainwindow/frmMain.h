@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Forms.h"
+#include "playback/PlayerHost.h"
 
 #include <array>
 #include <exception>
@@ -11,7 +12,7 @@ class QMenu;
 // The main window: every panel of the client lives here. Its implementation is split by topic:
 // frmMain.cpp (the controls), frmMain_load.cpp (load and tenant settings), and one file per road
 // (login, weeks, lesson, leaving, layout, skins, player start).
-class frmMain : public Form {
+class frmMain : public Form, public PlayerHost {
     Q_OBJECT
 public:
     frmMain();
@@ -207,7 +208,10 @@ public:
     bool PlayWithMediaPlayer();
     bool PlayWithVlc();
     // Fills the three lines of the player error panel and shows it.
-    void ShowDiskError(const QString& line1, const QString& line2, const QString& line3);
+    void ShowDiskError(const QString& line1, const QString& line2, const QString& line3) override;
+    // What the player windows read: the media address of lblmovie and the menu mnuControl.
+    QString MovieAddress() const override { return lblmovie->Caption(); }
+    QMenu* ControlMenu() const override { return mnuControl; }
     void picDiskErrorOK_Click();
     void lblDiskErrorOK_Click();
 

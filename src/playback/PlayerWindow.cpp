@@ -1,7 +1,7 @@
 #include "playback/PlayerWindow.h"
 
-#include "mainwindow/frmMain.h"
 #include "platform/ResumeNext.h"
+#include "playback/PlayerHost.h"
 #include "playback/frmWater.h"
 
 #include <QGuiApplication>
@@ -59,7 +59,7 @@ void PlayerWindow::ReportPlaybackError() {
         return;
     resumeNext([] { Forms::unload<frmWater>(); });
     resumeNext([] {
-        if (frmMain* main = Forms::find<frmMain>())
+        if (PlayerHost* main = Forms::find<PlayerHost>())
             main->ShowDiskError(QStringLiteral("播放發生錯誤"), QStringLiteral("請改用其他播放器播放"), QString());
     });
     resumeNext([this] { Unload(); });

@@ -1,9 +1,9 @@
 #include "playback/frmVLCPlayer.h"
 
-#include "mainwindow/frmMain.h"
 #include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/VbError.h"
+#include "playback/PlayerHost.h"
 #include "playback/frmTime.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
@@ -59,8 +59,8 @@ void frmVLCPlayer::Form_Load() {
 }
 
 void frmVLCPlayer::ToPlay() {
-    const frmMain* main = Forms::find<frmMain>();
-    plugin().PlaylistAdd(main ? main->lblmovie->Caption() : QString());
+    const PlayerHost* main = Forms::find<PlayerHost>();
+    plugin().PlaylistAdd(main ? main->MovieAddress() : QString());
     plugin().PlaylistPlay();
 }
 

@@ -1,8 +1,8 @@
 #include "playback/frmWMPPlayer.h"
 
-#include "mainwindow/frmMain.h"
 #include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
+#include "playback/PlayerHost.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
@@ -88,7 +88,7 @@ void frmWMPPlayer::WindowsMediaPlayer1_MouseDown(int button, int, double x, doub
     resumeNext([this, x, y] {
         WindowsMediaPlayer1->setEnabled(false);
         WindowsMediaPlayer1->setEnabled(true);
-        if (frmMain* main = Forms::find<frmMain>())
-            main->mnuControl->popup(WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
+        if (PlayerHost* main = Forms::find<PlayerHost>())
+            main->ControlMenu()->popup(WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
     });
 }

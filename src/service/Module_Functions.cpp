@@ -8,10 +8,14 @@
 
 namespace Module_Functions {
 
-QString HashPassword(const QString& password) {
-    if (Module1::BranchCode.isEmpty())
+QString HashPassword(const QString& password, const QString& branchCode) {
+    if (branchCode.isEmpty())
         return Module_MD5::Md5Hex(password + buildSettings().passwordSalt);
     return password;
+}
+
+QString HashPassword(const QString& password) {
+    return HashPassword(password, Module1::BranchCode);
 }
 
 QString RequestStudentLogin(const QString& studentNo, const QString& password) {

@@ -7,6 +7,8 @@ namespace Module_Functions {
 
 // The value sent as StuPass: while the branch code is empty, the MD5 (lower-case hex) of the typed
 // password followed by the build's salt; with a branch code, the password unchanged.
+QString HashPassword(const QString& password, const QString& branchCode);
+// The same for the branch code of the start-up state.
 QString HashPassword(const QString& password);
 
 // Sends the login to the school's server and returns its answer ("-1" for an empty one). While the

@@ -36,7 +36,7 @@ QString url(const QString& host, const char* page, const QList<Param>& params) {
 // A page of the school's server that names the student: Code, StuSN and StuPass come first.
 QString studentUrl(const QString& host, const char* page, const Student& s, std::initializer_list<Param> rest) {
     QList<Param> params{
-        {"Code", s.code}, {"StuSN", s.studentNo}, {"StuPass", Module_Functions::HashPassword(s.password)}};
+        {"Code", s.code}, {"StuSN", s.studentNo}, {"StuPass", Module_Functions::HashPassword(s.password, s.code)}};
     params.append(QList<Param>(rest));
     return url(host, page, params);
 }

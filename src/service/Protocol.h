@@ -16,7 +16,7 @@
 namespace Protocol {
 
 // The one who asks: the branch code (sent as Code), the student number and the password as typed.
-// The builders send the password through Module_Functions::HashPassword.
+// The builders send the password through Module_Functions::HashPassword with this code.
 struct Student {
     QString code;
     QString studentNo;

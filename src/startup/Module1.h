@@ -4,7 +4,7 @@
 
 // The start-up state and the variables that every window shares, for the whole run.
 namespace Module1 {
-// Start-up settings, set once by Main.
+// Start-up settings, set once by Main (src/Entry.h).
 inline QString AppVersion;
 inline QString SchoolCode;
 inline QString BranchCode;
@@ -18,9 +18,6 @@ inline short StudentNoLength = 0; // 6, or 7 for "W" schools
 inline QString TenantExeName;     // the school's program file name; nothing reads it
 inline QString StudentNo;         // number of the latest login attempt of the right length
 inline QString StudentName;       // name from the latest good login
-
-// The entry point: sets the start-up state and shows the main window modeless.
-void Main();
 
 // Waits the given seconds while the window messages keep being dispatched. Ends early when the
 // clock passes midnight.

@@ -1,0 +1,29 @@
+#include "Entry.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/BuildSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "platform/VbError.h"
+#include "startup/Module1.h"
+
+void Main() {
+    using namespace Module1;
+    try {
+        ServerCheckEnabled = true;
+        ShowWeekNotes = true;
+        AppVersion = QStringLiteral("1.3.5");
+        SchoolCode = buildSettings().schoolCode;
+        BranchCode = buildSettings().branchCode;
+        if (!BranchCode.isEmpty())
+            SchoolCode = QStringLiteral("W") + BranchCode;
+        auto* main = new frmMain();
+        main->Show();
+    } catch (const VbError& e) {
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        MsgBoxW(e.description(), MsgStyle::vbCritical);
+    } catch (const std::exception& e) {
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        MsgBoxW(QString::fromLocal8Bit(e.what()), MsgStyle::vbCritical);
+    }
+}
