@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS kestrova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules go where the program looks for them: lib/kestrova beside its bin/ folder.
+install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
 # The modules that the client loads when first needed: lib/kestrova beside its bin folder, the one
 # place it takes them from (src/CMakeLists.txt).
 install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
