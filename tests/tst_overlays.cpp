@@ -8,6 +8,8 @@
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Module1;
@@ -82,6 +84,36 @@ private slots:
         w->resize(10, w->height());
         w->Label1->setCaption(QStringLiteral("X"));
         QCOMPARE(w->width(), 10);
+    }
+
+    // However long the name, the whole watermark fits the screen and the number shows whole.
+    void watermarkFitsTheScreen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("a name that fits") << QStringLiteral("王小明") << true;
+        QTest::newRow("100,000 Chinese characters") << QString(100000, QChar(0x738B)) << false;
+        QTest::newRow("100,000 letters") << QString(100000, QLatin1Char('W')) << false;
+        QTest::newRow("a name a little too wide") << QString(60, QChar(0x738B)) << false;
+    }
+    void watermarkFitsTheScreen() {
+        QFETCH(QString, name);
+        QFETCH(bool, whole);
+        StudentNo = QStringLiteral("1234567");
+        StudentName = name;
+        auto* w = Forms::use<frmWater>();
+        const QString text = w->Label1->Caption();
+        QVERIFY(text.startsWith(QStringLiteral("1234567,")));
+        QCOMPARE(text == StudentNo + QLatin1Char(',') + name, whole);
+        if (!whole) {
+            QVERIFY(text.endsWith(QChar(0x2026)));
+            QVERIFY(name.startsWith(text.mid(8).chopped(1)));
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(w->width() <= screen.width(), qPrintable(QString::number(w->width())));
+        QCOMPARE(w->Width(), w->Label1->Width());
+        // Centred on a window of the screen's size, it lies on the screen.
+        const double left = (Twips::fromPixels(screen.width()) - w->Width()) / 2;
+        QVERIFY(left >= 0);
     }
 
     void watermarkIsTakenAfreshOnReload() {

@@ -191,7 +191,8 @@ void frmMain::cmdOK_Click() {
 
         lblLoginTime->setCaption(Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
         StudentName = login.name;
-        Forms::use<frmWater>()->Label1->setCaption(StudentNo + QLatin1Char(',') + StudentName);
+        frmWater* water = Forms::use<frmWater>();
+        water->Label1->setCaption(water->TextFor(StudentNo, StudentName));
 
         if (ServerCheckEnabled) {
             const QString address = modGetMACadr::GetMacAddress();

@@ -2,8 +2,10 @@
 
 #include "startup/Module1.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 
 frmWater::frmWater() : Form(QStringLiteral("frmWater")) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -31,7 +33,31 @@ frmWater::frmWater() : Form(QStringLiteral("frmWater")) {
 void frmWater::Form_Load() {
     MakeTransparent(this, 15);
     SetTopmost(this, true);
-    Label1->setCaption(Module1::StudentNo + QLatin1Char(',') + Module1::StudentName);
+    Label1->setCaption(TextFor(Module1::StudentNo, Module1::StudentName));
+}
+
+namespace {
+const int kLabelSlack = 4; // pixels
+} // namespace
+
+QString frmWater::TextFor(const QString& number, const QString& name) const {
+    const QString lead = number + QLatin1Char(',');
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return lead + name;
+    const QFontMetrics metrics(Label1->font());
+    // The label may measure a pixel or two more than the advance of its text.
+    const int room = std::max(0, screen->availableGeometry().width() - metrics.horizontalAdvance(lead) - kLabelSlack);
+    if (name.size() <= room) {
+        if (metrics.horizontalAdvance(name) <= room)
+            return lead + name;
+        return lead + metrics.elidedText(name, Qt::ElideRight, room);
+    }
+    // A name of more characters than the room has pixels does not fit: only as much of it is measured.
+    qsizetype keep = room;
+    if (keep > 0 && name.at(keep - 1).isHighSurrogate())
+        --keep;
+    return lead + metrics.elidedText(name.left(keep) + QChar(0x2026), Qt::ElideRight, room);
 }
 
 void frmWater::Label1_Change() {

@@ -14,6 +14,11 @@ public:
 
     void MakeTransparent(QWidget* window, int alpha) { ::MakeTransparent(window, alpha); }
 
+    // The watermark text of a student: the number, "," and the name, the name cut short with "…"
+    // where the whole would be wider than the screen, so that the window fits the screen and the
+    // number always shows.
+    QString TextFor(const QString& number, const QString& name) const;
+
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
