@@ -328,6 +328,26 @@ private slots:
         QVERIFY(clock->now() >= QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0, 500)));
     }
 
+    void waitSecondsKeepsMillisecondsAllDay_data() {
+        QTest::addColumn<QTime>("start");
+        QTest::newRow("morning") << QTime(10, 0, 0);
+        QTest::newRow("23:00") << QTime(23, 0, 0);
+        QTest::newRow("23:00:00.003") << QTime(23, 0, 0, 3);
+        QTest::newRow("23:00:00.004") << QTime(23, 0, 0, 4);
+        QTest::newRow("23:59:00.003") << QTime(23, 59, 0, 3);
+    }
+    // Late in the day a clock reading in single precision moves in steps of about 8 ms.
+    void waitSecondsKeepsMillisecondsAllDay() {
+        QFETCH(QTime, start);
+        const QDateTime from(QDate(2026, 12, 16), start);
+        ClockGuard clock(std::make_shared<FakeClock>(from));
+        clock->setStepPerReading(0.001);
+        WaitSeconds(0.03f);
+        // The first reading past 30 ms ends it; the clock has moved on by one more reading.
+        const qint64 elapsed = from.msecsTo(clock->now());
+        QVERIFY2(elapsed >= 31 && elapsed <= 32, qPrintable(QString::number(elapsed)));
+    }
+
     void waitSecondsEndsAtMidnight() {
         ClockGuard clock(std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59, 900))));
         clock->setStepPerReading(0.05);

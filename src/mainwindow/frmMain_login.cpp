@@ -6,6 +6,7 @@
 #include "platform/ComputerName.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/ResumeNext.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "playback/frmWater.h"
@@ -14,8 +15,6 @@
 #include "service/mWinhttp.h"
 #include "service/modGetMACadr.h"
 #include "startup/Module1.h"
-
-#include <QCoreApplication>
 
 using namespace Module1;
 
@@ -155,7 +154,7 @@ void frmMain::txtSN_Change() {
 void frmMain::txtPass_Change() {
     if (!BranchCode.isEmpty() || txtPass->Text().size() != 4)
         return;
-    QCoreApplication::processEvents();
+    DoEvents();
     cmdOK_Click();
 }
 
@@ -254,7 +253,7 @@ void frmMain::loginFailed() {
     fraError->show();
     WaitSeconds(1.5f);
     fraError->hide();
-    QCoreApplication::processEvents();
+    DoEvents();
     txtSN->setText(QString());
     txtPass->setText(QString());
     txtSN->setFocus();

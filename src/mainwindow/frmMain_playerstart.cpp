@@ -234,6 +234,7 @@ bool frmMain::PlayWithMediaPlayer() {
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {
+        Forms::keepStopping();
         errorRoad(std::current_exception(), QString());
         return false;
     }
@@ -264,6 +265,7 @@ bool frmMain::PlayWithVlc() {
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {
+        Forms::keepStopping();
         errorRoad(std::current_exception(), QStringLiteral("rivadi"));
         return false;
     }

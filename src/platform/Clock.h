@@ -15,6 +15,11 @@ public:
     static void install(std::shared_ptr<Clock> clock); // nullptr restores the system clock
 };
 
-// The run time's Timer function: seconds since midnight as single precision, as the waits compare them.
-inline float SecondsSinceMidnight() { return static_cast<float>(Clock::current().secondsSinceMidnight()); }
-inline QDateTime Now() { return Clock::current().now(); }
+// The run time's Timer function: seconds since midnight, kept in double precision so that a wait
+// late in the day still measures milliseconds.
+inline double SecondsSinceMidnight() {
+    return Clock::current().secondsSinceMidnight();
+}
+inline QDateTime Now() {
+    return Clock::current().now();
+}

@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include "platform/Forms.h"
 #include "platform/VbError.h"
 
 #include <QKeyEvent>
@@ -31,16 +32,54 @@ int shiftCode(Qt::KeyboardModifiers m) {
     return s;
 }
 
-// Raises MouseDown/MouseUp/Click for a widget in the way the forms package does.
+// Raises MouseDown/MouseUp/Click/DblClick for a widget in the way the forms package does.
 template <class W> void emitDown(W* w, QMouseEvent* e) {
-    emit w->MouseDown(buttonCode(e->button()), shiftCode(e->modifiers()), Twips::fromPixels(e->position().x()),
-                      Twips::fromPixels(e->position().y()));
+    const int button = buttonCode(e->button());
+    const int shift = shiftCode(e->modifiers());
+    const double x = Twips::fromPixels(e->position().x());
+    const double y = Twips::fromPixels(e->position().y());
+    Forms::raise(w, [&] { emit w->MouseDown(button, shift, x, y); });
 }
-template <class W> void emitUpAndClick(W* w, QMouseEvent* e) {
-    emit w->MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), Twips::fromPixels(e->position().x()),
-                    Twips::fromPixels(e->position().y()));
-    if (e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint()))
-        emit w->Click();
+template <class W> void emitUpAndClick(W* w, QMouseEvent* e, bool& secondClick) {
+    const int button = buttonCode(e->button());
+    const int shift = shiftCode(e->modifiers());
+    const double x = Twips::fromPixels(e->position().x());
+    const double y = Twips::fromPixels(e->position().y());
+    const bool second = secondClick;
+    if (e->button() == Qt::LeftButton)
+        secondClick = false;
+    Forms::raise(w, [&] { emit w->MouseUp(button, shift, x, y); });
+    // A MouseUp handler may give the control another picture, and with it another size.
+    if (e->button() == Qt::LeftButton && !second && w->rect().contains(e->position().toPoint()))
+        Forms::raise(w, [w] { emit w->Click(); });
+}
+// The second press of a double-click with the left button raises DblClick in place of MouseDown;
+// with another button it is a press like the first.
+template <class W> void emitDoubleClick(W* w, QMouseEvent* e, bool& secondClick) {
+    if (e->button() != Qt::LeftButton) {
+        emitDown(w, e);
+        return;
+    }
+    secondClick = true;
+    Forms::raise(w, [w] { emit w->DblClick(); });
+}
+
+// The same for the kit's buttons, whose Click comes from the Qt button: the second press raises
+// DblClick and is not passed on, so the button takes no press and its release no click.
+template <class B> bool buttonDoubleClick(B* b, QMouseEvent* e, bool& secondClick) {
+    if (e->button() != Qt::LeftButton)
+        return false;
+    secondClick = true;
+    e->accept();
+    Forms::raise(b, [b] { emit b->DblClick(); });
+    return true;
+}
+bool endsDoubleClick(QMouseEvent* e, bool& secondClick) {
+    if (e->button() != Qt::LeftButton || !secondClick)
+        return false;
+    secondClick = false;
+    e->accept();
+    return true;
 }
 } // namespace
 
@@ -94,7 +133,7 @@ void Label::setCaption(const QString& caption) {
     QLabel::setText(caption);
     if (autoSize_)
         fitToText();
-    emit Change();
+    Forms::raise(this, [this] { emit Change(); });
 }
 
 void Label::setForeColor(const QColor& c) {
@@ -145,10 +184,10 @@ void Label::mousePressEvent(QMouseEvent* e) {
     emitDown(this, e);
 }
 void Label::mouseReleaseEvent(QMouseEvent* e) {
-    emitUpAndClick(this, e);
+    emitUpAndClick(this, e, secondClick_);
 }
-void Label::mouseDoubleClickEvent(QMouseEvent*) {
-    emit DblClick();
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+    emitDoubleClick(this, e, secondClick_);
 }
 
 // ---- PictureBox
@@ -194,7 +233,10 @@ void PictureBox::mousePressEvent(QMouseEvent* e) {
     emitDown(this, e);
 }
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-    emitUpAndClick(this, e);
+    emitUpAndClick(this, e, secondClick_);
+}
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    emitDoubleClick(this, e, secondClick_);
 }
 
 // ---- Image
@@ -229,7 +271,10 @@ void Image::mousePressEvent(QMouseEvent* e) {
     emitDown(this, e);
 }
 void Image::mouseReleaseEvent(QMouseEvent* e) {
-    emitUpAndClick(this, e);
+    emitUpAndClick(this, e, secondClick_);
+}
+void Image::mouseDoubleClickEvent(QMouseEvent* e) {
+    emitDoubleClick(this, e, secondClick_);
 }
 
 // ---- TextBox
@@ -240,7 +285,7 @@ TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent), Cont
         if (t == last_)
             return;
         last_ = t;
-        emit Change();
+        Forms::raise(this, [this] { emit Change(); });
     });
 }
 
@@ -260,7 +305,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const int original = key;
-    emit KeyPress(key);
+    Forms::raise(this, [&] { emit KeyPress(key); });
     if (key == 0)
         return;
     if (key == original) {
@@ -292,26 +337,20 @@ void MultiLineTextBox::setText(const QString& t) {
 
 ComboBox::ComboBox(QWidget* parent, const QString& name) : QComboBox(parent), ControlProps(this) {
     setObjectName(name);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!quiet_)
-            emit Click();
-    });
+    // The student's pick, by the list, the keys or the wheel.
+    connect(this, &QComboBox::activated, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
 }
 
 void ComboBox::AddItem(const QString& item) {
     // Qt chooses the first item added to an empty list; the kit's list stays without a choice.
     const int before = currentIndex();
-    quiet_ = true;
     addItem(item);
     if (before == -1)
         setCurrentIndex(-1);
-    quiet_ = false;
 }
 
 void ComboBox::Clear() {
-    quiet_ = true;
     clear();
-    quiet_ = false;
 }
 
 QString ComboBox::List(int index) const {
@@ -323,7 +362,10 @@ QString ComboBox::List(int index) const {
 void ComboBox::setListIndex(int index) {
     if (index < -1 || index >= count())
         throw InvalidPropertyValue();
+    if (index == currentIndex())
+        return;
     setCurrentIndex(index);
+    Forms::raise(this, [this] { emit Click(); });
 }
 
 Label* loadElement(Label* zero, int index) {
@@ -367,13 +409,31 @@ QString ListBox::List(int index) const {
 CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption)
     : QCheckBox(caption, parent), ControlProps(this) {
     setObjectName(name);
-    connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
+    connect(this, &QCheckBox::toggled, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
+}
+
+void CheckBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!buttonDoubleClick(this, e, secondClick_))
+        QCheckBox::mouseDoubleClickEvent(e);
+}
+void CheckBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (!endsDoubleClick(e, secondClick_))
+        QCheckBox::mouseReleaseEvent(e);
 }
 
 OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent), ControlProps(this) {
     setObjectName(name);
-    connect(this, &QRadioButton::clicked, this, [this] { emit Click(); });
+    connect(this, &QRadioButton::clicked, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
+}
+
+void OptionButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!buttonDoubleClick(this, e, secondClick_))
+        QRadioButton::mouseDoubleClickEvent(e);
+}
+void OptionButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (!endsDoubleClick(e, secondClick_))
+        QRadioButton::mouseReleaseEvent(e);
 }
 
 void OptionButton::setBackColor(const QColor& c) {
@@ -386,7 +446,16 @@ void OptionButton::setBackColor(const QColor& c) {
 CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption)
     : QPushButton(caption, parent), ControlProps(this) {
     setObjectName(name);
-    connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
+}
+
+void CommandButton::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!buttonDoubleClick(this, e, secondClick_))
+        QPushButton::mouseDoubleClickEvent(e);
+}
+void CommandButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (!endsDoubleClick(e, secondClick_))
+        QPushButton::mouseReleaseEvent(e);
 }
 
 // ---- Timer
@@ -395,7 +464,7 @@ Timer::Timer(QObject* parent, const QString& name, int intervalMs, bool enabled)
     setObjectName(name);
     interval_ = intervalMs;
     enabled_ = enabled;
-    connect(&timer_, &QTimer::timeout, this, [this] { emit Tick(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { Forms::raise(this, [this] { emit Tick(); }); });
     apply();
 }
 

@@ -17,7 +17,11 @@
 
 // The control kit of the forms model on Qt widgets. Every control keeps its place and size in
 // twips (floating point, as the layout computes them) and shows them in whole pixels; it carries a
-// Tag text and raises its events as Qt signals named after them (Click, Change, MouseDown ...).
+// Tag text and raises its events as Qt signals named after them (Click, Change, MouseDown ...),
+// each as an event handler of the window it lies in (Forms::raise).
+//
+// A double-click raises MouseDown, MouseUp, Click, DblClick, MouseUp: its second press is the
+// DblClick, and no Click follows it.
 
 // Mouse buttons as the MouseDown and MouseUp events pass them.
 namespace MouseButton {
@@ -64,6 +68,8 @@ public:
 protected:
     // Called by controls that size themselves (AutoSize): keeps the twips in step with the pixels.
     void adoptPixelSize(int w, int h);
+    // Set by the second press of a double-click until its release, which raises no Click.
+    bool secondClick_ = false;
 
 private:
     QWidget* self_;
@@ -130,6 +136,7 @@ public:
 
 signals:
     void Click();
+    void DblClick();
     void MouseDown(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
 
@@ -137,6 +144,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QPixmap picture_;
@@ -158,6 +166,7 @@ public:
 
 signals:
     void Click();
+    void DblClick();
     void MouseDown(int button, int shift, double x, double y);
     void MouseUp(int button, int shift, double x, double y);
 
@@ -165,6 +174,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QPixmap picture_;
@@ -200,8 +210,9 @@ public:
     void setText(const QString& t);
 };
 
-// ComboBox: drop-down list. Setting ListIndex raises Click when the index changes; so does the
-// student's pick. AddItem and Clear raise nothing, and adding to a list chooses nothing.
+// ComboBox: drop-down list. Setting ListIndex raises Click when the index changes; the student's
+// pick raises it always, also for the item that is chosen already. AddItem and Clear raise
+// nothing, and adding to a list chooses nothing.
 class ComboBox : public QComboBox, public ControlProps {
     Q_OBJECT
 public:
@@ -216,9 +227,6 @@ public:
 
 signals:
     void Click();
-
-private:
-    bool quiet_ = false;
 };
 
 // A hidden list box: the list without a window (AddItem, Clear, List, ListCount).
@@ -244,6 +252,11 @@ public:
 
 signals:
     void Click();
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // OptionButton: one of a group of exclusive choices.
@@ -257,6 +270,11 @@ public:
 
 signals:
     void Click();
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // CommandButton: a plain push button.
@@ -269,6 +287,11 @@ public:
 
 signals:
     void Click();
+    void DblClick();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // Timer: ticks every Interval milliseconds while Enabled and the user-interface thread dispatches events.

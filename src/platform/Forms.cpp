@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QPainter>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <vector>
 
 namespace {
 QList<Form*>& collection() {
@@ -16,7 +18,110 @@ std::function<void()>& lastUnloaded() {
     static std::function<void()> handler = [] { QCoreApplication::exit(0); };
     return handler;
 }
+
+// One running event handler: its window and the dispatch level it was raised at. Handlers of one
+// level call each other directly; a handler raised by a dispatch inside another runs one level deeper.
+struct RunningHandler {
+    QPointer<Form> form;
+    int level;
+};
+std::vector<RunningHandler>& running() {
+    static std::vector<RunningHandler> handlers;
+    return handlers;
+}
+int dispatchDepth = 0; // dispatches of the waits under way
+int unloadDepth = 0;   // unloads under way: their own events run whole
+
+// Counts both the waits' dispatches and the event loops (modal windows, message boxes) under way.
+int currentLevel() {
+    return dispatchDepth + QThread::currentThread()->loopLevel();
+}
+
+bool handlerRunsOn(const Form* form) {
+    for (const RunningHandler& h : running())
+        if (h.form == form)
+            return true;
+    return false;
+}
+
+bool gone(const RunningHandler& h) {
+    return !h.form || h.form->IsUnloaded();
+}
+
+// Whether one of the first count running handlers runs at this level for a window that is gone.
+bool goneAt(int level, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (running()[i].level == level && gone(running()[i]))
+            return true;
+    return false;
+}
+
+Form* owningForm(QObject* source) {
+    for (QObject* o = source; o; o = o->parent())
+        if (auto* f = qobject_cast<Form*>(o))
+            return f;
+    return nullptr;
+}
+
+class HandlerScope {
+public:
+    explicit HandlerScope(Form* form) : form_(form) { running().push_back({form, currentLevel()}); }
+    ~HandlerScope() {
+        running().pop_back();
+        if (form_ && form_->IsUnloaded() && !handlerRunsOn(form_))
+            form_->deleteLater();
+    }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    QPointer<Form> form_;
+};
 } // namespace
+
+void Forms::raise(QObject* source, const std::function<void()>& handler) {
+    Form* form = owningForm(source);
+    if (!form) {
+        handler();
+        return;
+    }
+    if (form->IsUnloaded())
+        return;
+    const HandlerScope scope(form);
+    try {
+        handler();
+    } catch (const HandlerStopped&) {
+        // The handlers of the same level are the ones that called this one directly: when one of
+        // them belongs to a window that is gone too, it stops as well.
+        if (goneAt(running().back().level, running().size() - 1))
+            throw;
+    }
+}
+
+void Forms::stopIfUnloaded() {
+    if (unloadDepth == 0 && goneAt(currentLevel(), running().size()))
+        throw HandlerStopped();
+}
+
+void Forms::dispatchEvents() {
+    {
+        struct Deeper {
+            Deeper() { ++dispatchDepth; }
+            ~Deeper() { --dispatchDepth; }
+        } deeper;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    stopIfUnloaded();
+}
+
+void Forms::keepStopping() {
+    try {
+        throw;
+    } catch (const HandlerStopped&) {
+        throw;
+    } catch (...) {
+    }
+}
 
 const QList<Form*>& Forms::loaded() {
     return collection();
@@ -42,16 +147,17 @@ Form::~Form() {
 }
 
 void Form::Load() {
-    if (loaded_)
+    if (loaded_ || unloaded_)
         return;
     loaded_ = true;
     Forms::registerLoaded(this);
-    Form_Load();
+    Forms::raise(this, [this] { Form_Load(); });
 }
 
 void Form::Show() {
     Load();
-    show();
+    if (loaded_)
+        show();
 }
 
 void Form::ShowModal() {
@@ -68,26 +174,42 @@ void Form::ShowModal() {
     });
     poll.start();
     loop.exec();
+    Forms::stopIfUnloaded();
 }
 
 bool Form::Unload(int mode) {
     if (!loaded_ || unloading_)
         return true;
-    unloading_ = true;
     int cancel = 0;
-    Form_QueryUnload(cancel, mode);
-    if (cancel == 0)
-        Form_Unload(cancel);
-    unloading_ = false;
+    {
+        // The unload's own events run whole, even when they dispatch.
+        struct Unloading {
+            bool& flag;
+            explicit Unloading(bool& f) : flag(f) {
+                flag = true;
+                ++unloadDepth;
+            }
+            ~Unloading() {
+                flag = false;
+                --unloadDepth;
+            }
+        } unloading(unloading_);
+        Form_QueryUnload(cancel, mode);
+        if (cancel == 0)
+            Form_Unload(cancel);
+    }
     if (cancel != 0)
         return false;
     loaded_ = false;
+    unloaded_ = true;
     // No timer of an unloaded window ticks again.
     for (Timer* t : findChildren<Timer*>())
         t->setEnabled(false);
     hide();
     Forms::unregisterLoaded(this);
-    deleteLater();
+    // A handler of the window that runs still finds it; the last one to return destroys it.
+    if (!handlerRunsOn(this))
+        deleteLater();
     if (Forms::loaded().isEmpty() && lastUnloaded())
         lastUnloaded()();
     return true;
@@ -95,19 +217,19 @@ bool Form::Unload(int mode) {
 
 void Form::closeEvent(QCloseEvent* event) {
     event->ignore();
-    Unload(UnloadMode::vbFormControlMenu);
+    Forms::raise(this, [this] { Unload(UnloadMode::vbFormControlMenu); });
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (loaded_)
-        Form_Resize();
+        Forms::raise(this, [this] { Form_Resize(); });
 }
 
 void Form::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && loaded_ && (windowState() & Qt::WindowMinimized))
-        Form_Resize();
+        Forms::raise(this, [this] { Form_Resize(); });
 }
 
 void Form::setPicture(const QPixmap& picture) {

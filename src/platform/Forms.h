@@ -32,9 +32,12 @@ public:
     // Loads the window when needed and shows it modal: returns when it is hidden or unloaded.
     void ShowModal();
     void Hide() { hide(); }
-    // Runs Form_QueryUnload and Form_Unload; unless one of them cancels, the window leaves the
-    // collection and is destroyed later. Returns false when the unload was cancelled.
+    // Runs Form_QueryUnload and Form_Unload; unless one of them cancels, the window is hidden, leaves
+    // the collection and is destroyed once none of its event handlers runs any more. Returns false
+    // when the unload was cancelled.
     bool Unload(int mode = UnloadMode::vbFormCode);
+    // Unloaded after it was loaded: its handlers run no more and it waits to be destroyed.
+    bool IsUnloaded() const { return unloaded_; }
 
     // The window's outer size and place in twips, frame included, as the forms run time reports them.
     double Left() const override;
@@ -73,6 +76,7 @@ private:
     QPixmap picture_;
     bool loaded_ = false;
     bool unloading_ = false;
+    bool unloaded_ = false;
 };
 
 namespace Forms {
@@ -108,4 +112,25 @@ void setOnLastUnloaded(std::function<void()> handler);
 // Used by Form.
 void registerLoaded(Form* form);
 void unregisterLoaded(Form* form);
+
+// Event handlers and the waits that dispatch window messages inside them.
+//
+// Every event handler runs through raise(), which notes the window whose control (or timer) raised
+// the event. A window that is unloaded while one of its handlers runs is hidden and leaves the
+// collection at once, but is destroyed only when the last of its handlers has returned. A wait that
+// lets the waiting messages run (DoEvents, WaitSeconds, a modal window) calls stopIfUnloaded()
+// after the dispatch: when the window of the handler that waits was unloaded meanwhile, the handler
+// stops there; it unwinds by HandlerStopped up to raise(), which ends it quietly.
+struct HandlerStopped {};
+
+// Runs an event handler of the window that owns source (source itself, or the window it lies in).
+// A handler of a window that has been unloaded is not run. Errors other than the stop pass to the caller.
+void raise(QObject* source, const std::function<void()>& handler);
+// Lets the window messages that are waiting run, once, then stops the handler when its window was
+// unloaded by them.
+void dispatchEvents();
+// Throws HandlerStopped when the window of the handler that runs now was unloaded.
+void stopIfUnloaded();
+// For a catch (...) inside a handler: a stop goes on unwinding, anything else is caught.
+void keepStopping();
 } // namespace Forms

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QCoreApplication>
+#include "platform/Forms.h"
 
 // Runs one step of a handler whose steps each stand on their own: a step that fails is skipped
-// and the next one runs.
+// and the next one runs. A handler whose window was unloaded stops, here too.
 template <class Step> void resumeNext(Step&& step) {
     try {
         step();
+    } catch (const Forms::HandlerStopped&) {
+        throw;
     } catch (...) {
     }
 }
 
 // Lets the window messages that are waiting run, once.
 inline void DoEvents() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Forms::dispatchEvents();
 }

@@ -8,15 +8,14 @@
 namespace Module1 {
 
 void WaitSeconds(float seconds) {
-    const float start = SecondsSinceMidnight();
+    const double start = SecondsSinceMidnight();
     for (;;) {
-        const float now = SecondsSinceMidnight();
-        const float elapsed = now - start;
-        if (elapsed > seconds)
+        const double now = SecondsSinceMidnight();
+        if (now - start > seconds)
             return;
         if (now < start) // midnight has passed
             return;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        Forms::dispatchEvents();
     }
 }
 
