@@ -7,6 +7,19 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+// Notes the names of the control's mouse events as they come.
+template <class W> W* recorded(W* control, QStringList& seen) {
+    QObject::connect(control, &W::Click, [&seen] { seen << QStringLiteral("Click"); });
+    QObject::connect(control, &W::DblClick, [&seen] { seen << QStringLiteral("DblClick"); });
+    if constexpr (requires { &W::MouseDown; }) {
+        QObject::connect(control, &W::MouseDown, [&seen] { seen << QStringLiteral("MouseDown"); });
+        QObject::connect(control, &W::MouseUp, [&seen] { seen << QStringLiteral("MouseUp"); });
+    }
+    return control;
+}
+} // namespace
+
 class TestControls : public QObject {
     Q_OBJECT
 
@@ -109,6 +122,67 @@ private slots:
         QCOMPARE(combo.ListIndex(), -1);
         QVERIFY_THROWS_EXCEPTION(VbError, combo.setListIndex(0));
         QVERIFY_THROWS_EXCEPTION(VbError, combo.List(0));
+    }
+
+    void doubleClickIsOneClickAndADblClick_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("events");
+        const QStringList mouse{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"};
+        const QStringList button{"Click", "DblClick"};
+        for (const char* kind : {"Label", "PictureBox", "Image"})
+            QTest::newRow(kind) << kind << mouse;
+        for (const char* kind : {"CommandButton", "CheckBox", "OptionButton"})
+            QTest::newRow(kind) << kind << button;
+    }
+    // Double-clicked through the window, as the window system delivers it: press, release, press
+    // (the double-click), release.
+    void doubleClickIsOneClickAndADblClick() {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, events);
+        QWidget top;
+        top.resize(300, 200);
+        QStringList seen;
+        QWidget* control = nullptr;
+        if (kind == QLatin1String("Label"))
+            control = recorded(new Label(&top, kind, kind), seen);
+        else if (kind == QLatin1String("PictureBox"))
+            control = recorded(new PictureBox(&top, kind), seen);
+        else if (kind == QLatin1String("Image"))
+            control = recorded(new Image(&top, kind), seen);
+        else if (kind == QLatin1String("CommandButton"))
+            control = recorded(new CommandButton(&top, kind, kind), seen);
+        else if (kind == QLatin1String("CheckBox"))
+            control = recorded(new CheckBox(&top, kind, kind), seen);
+        else
+            control = recorded(new OptionButton(&top, kind, kind), seen);
+        control->setGeometry(20, 20, 120, 40);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QTest::mouseDClick(top.windowHandle(), Qt::LeftButton, {}, control->geometry().center());
+        QCOMPARE(seen, events);
+        if (const auto* box = qobject_cast<CheckBox*>(control))
+            QCOMPARE(box->Value(), 1);
+    }
+
+    // The student's pick from the list raises Click once, also for the item that is chosen already.
+    void comboBoxPickRaisesClickOnce() {
+        QWidget top;
+        ComboBox combo(&top, QStringLiteral("cmb"));
+        combo.AddItem(QStringLiteral("a"));
+        combo.AddItem(QStringLiteral("b"));
+        combo.setListIndex(1);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QSignalSpy spy(&combo, &ComboBox::Click);
+        combo.showPopup();
+        QTest::keyClick(combo.view(), Qt::Key_Return);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(combo.ListIndex(), 1);
+        combo.showPopup();
+        QTest::keyClick(combo.view(), Qt::Key_Up);
+        QTest::keyClick(combo.view(), Qt::Key_Return);
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(combo.ListIndex(), 0);
     }
 
     void labelAndCheckBoxRaiseOnlyOnAChange() {

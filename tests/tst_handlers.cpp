@@ -41,6 +41,13 @@ void fromEventLoop(const std::function<void()>& action) {
     loop.exec();
 }
 
+// Double-clicks the control through its window, as the window system delivers it: press, release,
+// press (the double-click) and release at the control's centre. What the first click opens may
+// lie under the pointer by the second press.
+void doubleClick(QWidget* control) {
+    QWidget* window = control->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, control->mapTo(window, control->rect().center()));
+}
 } // namespace
 
 class TestHandlers : public QObject {
@@ -152,6 +159,41 @@ private slots:
         QVERIFY(!wentOn());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!main);
+    }
+
+    // 確定收看 sends the records once and opens the parts panel; the second press starts no part.
+    void doubleClickOnTheConfirmation_data() {
+        QTest::addColumn<bool>("onCaption");
+        QTest::newRow("button") << false;
+        QTest::newRow("its caption") << true;
+    }
+    void doubleClickOnTheConfirmation() {
+        QFETCH(bool, onCaption);
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch();
+        // A part button under the pointer once the parts panel shows, as on a maximised window.
+        QWidget* ok = onCaption ? static_cast<QWidget*>(f->lblPointOK) : f->picPointOK;
+        const QPoint centre = ok->mapTo(f.window(), ok->rect().center());
+        f->imgDisk[0]->move(f->imgDisk[0]->parentWidget()->mapFrom(f.window(), centre) - QPoint(5, 5));
+        f.server.clearRequests();
+        doubleClick(ok);
+        QVERIFY(f->picDisk->Visible());
+        QCOMPARE(f.targetsOf(QStringLiteral("/SaveStuLogin.aspx")).size(), 1);
+        QVERIFY(f.mediaTargetsOf(kMovie).isEmpty());
+        QVERIFY(!Forms::find<frmVLCPlayer>());
+    }
+
+    // A watch button double-clicked runs the watch action once.
+    void doubleClickOnAWatchButton() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.server.clearRequests();
+        doubleClick(f->lblGoSee[0]);
+        QVERIFY(f->picPoint->Visible());
+        QCOMPARE(f.targetsOf(QStringLiteral("/MovieList.aspx")).size(), 1);
+        QCOMPARE(f.targetsOf(QStringLiteral("/CheckPoint.aspx")).size(), 1);
     }
 };
 

@@ -41,6 +41,13 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase() { catchProgramEnd(); }
 
+    void passwordShowsStars() {
+        MainWindowFixture f;
+        QTest::keyClicks(f->txtPass, QStringLiteral("12"));
+        QCOMPARE(f->txtPass->displayText(), QStringLiteral("**"));
+        QCOMPARE(f->txtPass->Text(), QStringLiteral("12"));
+    }
+
     void panelControls_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("parent");

@@ -282,6 +282,21 @@ private slots:
         QCOMPARE(f->lblPages->Caption(), QStringLiteral("第1頁，共2頁"));
     }
 
+    // The student picks the class on show again from the list: its balance and weeks come afresh.
+    void studentPicksTheChosenClassAgain() {
+        MainWindowFixture f;
+        f.server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學<br/>G2;C2,英文");
+        f.signIn();
+        f.server.clearRequests();
+        f.weeks(weekRows(3));
+        f->cmbClass->showPopup();
+        QTest::keyClick(f->cmbClass->view(), Qt::Key_Return);
+        QCOMPARE(f->cmbClass->ListIndex(), 0);
+        QCOMPARE(f.targetsOf(kPoints).size(), 1);
+        QCOMPARE(f.targetsOf(kWeeks).size(), 1);
+        QCOMPARE(f.titlesShown().at(2), QStringLiteral("第3週"));
+    }
+
     void clickWhileTheClassesRefill() {
         MainWindowFixture f;
         f.weeks(weekRows(2));

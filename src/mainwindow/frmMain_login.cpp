@@ -86,7 +86,7 @@ void frmMain::createLoginControls() {
     txtSN->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
     PicLoginPass = placed(new PictureBox(picLogin, QStringLiteral("PicLoginPass")), 945, 2100, 3975, 855);
     txtPass = loginField(PicLoginPass, QStringLiteral("txtPass"));
-    txtPass->setEchoMode(QLineEdit::Password);
+    txtPass->setPasswordChar(QLatin1Char('*'));
     txtPass->setAttribute(Qt::WA_InputMethodEnabled, false);
     imgLoginSN =
         pictured(placed(new Image(picLogin, QStringLiteral("imgLoginSN")), 40, 1340, 975, 495), QStringLiteral("學號"));

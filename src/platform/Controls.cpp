@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 
 namespace {
 int buttonCode(Qt::MouseButton b) {
@@ -287,6 +288,30 @@ TextBox::TextBox(QWidget* parent, const QString& name) : QLineEdit(parent), Cont
         last_ = t;
         Forms::raise(this, [this] { emit Change(); });
     });
+}
+
+namespace {
+// The widget's own style but for the character that stands for each one typed in a password.
+class PasswordCharStyle : public QProxyStyle {
+public:
+    explicit PasswordCharStyle(QChar shown) : shown_(shown) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
+            return shown_.unicode();
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+private:
+    QChar shown_;
+};
+} // namespace
+
+void TextBox::setPasswordChar(QChar shown) {
+    auto* style = new PasswordCharStyle(shown);
+    style->setParent(this);
+    setStyle(style);
+    setEchoMode(QLineEdit::Password);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {

@@ -189,6 +189,8 @@ public:
     explicit TextBox(QWidget* parent, const QString& name);
     QString Text() const { return text(); }
     void setText(const QString& t) { QLineEdit::setText(t); }
+    // Shows every character typed as this one (PasswordChar).
+    void setPasswordChar(QChar shown);
 
 signals:
     void Change();
