@@ -4,6 +4,7 @@
 #include "platform/Controls.h"
 #include "platform/VbError.h"
 
+#include <QAbstractItemView>
 #include <QSignalSpy>
 #include <QtTest>
 

@@ -6,6 +6,7 @@
 #include "platform/Screen.h"
 #include "startup/Module1.h"
 
+#include <QAbstractItemView>
 #include <QtTest>
 
 using namespace Module1;
