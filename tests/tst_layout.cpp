@@ -9,6 +9,7 @@
 #include "playback/frmWater.h"
 
 #include <QResizeEvent>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -54,6 +55,42 @@ private slots:
         QVERIFY(f->windowState() & Qt::WindowMaximized);
         QVERIFY(!(f->windowFlags() & Qt::FramelessWindowHint));
         QVERIFY(f->minimumSize() != f->maximumSize());
+    }
+
+    // Restored, the window has its design size, centred on the screen.
+    void restoresToTheDesignSizeCentred() {
+        MainWindowFixture f;
+        f->showNormal();
+        QCoreApplication::processEvents();
+        QVERIFY(!f->isMaximized());
+        QCOMPARE(f->LayoutWidth(), kW);
+        QCOMPARE(f->LayoutHeight(), kH);
+        const QPoint screenCentre = f->screen()->availableGeometry().center();
+        QVERIFY(qAbs(f->LayoutLeft() + kW / 2 - Twips::fromPixels(screenCentre.x())) <= 120);
+        QVERIFY(qAbs(f->LayoutTop() + kH / 2 - Twips::fromPixels(screenCentre.y())) <= 120);
+    }
+
+    // Whatever the size, the status bar ends at the bottom of the client area and spans it, and
+    // the background with the status bar covers the rest.
+    void statusBarEndsAtTheClientAreasBottom_data() {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::newRow("maximised") << 0.0 << 0.0;
+        QTest::newRow("design size") << kW << kH;
+        QTest::newRow("smaller") << 12000.0 << 9000.0;
+    }
+    void statusBarEndsAtTheClientAreasBottom() {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        MainWindowFixture f;
+        if (width > 0)
+            resizeOuter(f.window(), width, height);
+        QCOMPARE(f->isMaximized(), width == 0);
+        QCOMPARE(f->picStatus->Top() + f->picStatus->Height(), f->ScaleHeight());
+        QCOMPARE(f->picStatus->geometry().bottom(), f->height() - 1);
+        QVERIFY(f->picStatus->width() >= f->width());
+        QVERIFY(f->Picture().width() >= f->width());
+        QVERIFY(f->Picture().height() >= f->picStatus->y());
     }
 
     // The columns say which of Left, Top, Width and Height the layout writes; those are spoilt
@@ -108,8 +145,8 @@ private slots:
                 writes.contains(QLatin1Char('H')) ? 15 : before.height);
 
         resizeOuter(f.window(), kW, kH);
-        QCOMPARE(f->Width(), kW);
-        QCOMPARE(f->Height(), kH);
+        QCOMPARE(f->LayoutWidth(), kW);
+        QCOMPARE(f->LayoutHeight(), kH);
         QCOMPARE(c->Left(), left);
         QCOMPARE(c->Top(), top);
         QCOMPARE(c->Width(), width);
@@ -140,7 +177,7 @@ private slots:
         MainWindowFixture f;
         resizeOuter(f.window(), kW, kH);
         resizeOuter(f.window(), width, 6000);
-        QCOMPARE(f->Width(), width);
+        QCOMPARE(f->LayoutWidth(), width);
         QCOMPARE(f->picStatus->Width(), width);
         QCOMPARE(f->picStatus1->Width(), statusTextWidth);
         QCOMPARE(f->Picture2->Left(), versionLeft);
@@ -159,14 +196,15 @@ private slots:
         MainWindowFixture f;
         resizeOuter(f.window(), kW, kH);
         const QMap<QString, QList<double>> design = snapshot(f.window());
+        const double left = f->LayoutLeft();
         const QImage background = f->Picture().toImage();
         const PictureBox* canvas = Forms::find<frmTemp>()->Picture2;
         QCOMPARE(canvas->Width(), kW);
         QCOMPARE(canvas->Height(), kH - 700);
 
-        resizeOuter(f.window(), 2400, 450);
-        QCOMPARE(f->picStatus->Top(), 450 - 990.0);
-        QCOMPARE(f->picClass->Top(), (450 - 6570 - 300) / 2.0);
+        resizeOuter(f.window(), 2400, 660);
+        QCOMPARE(f->picStatus->Top(), 660 - 990.0);
+        QCOMPARE(f->picClass->Top(), (660 - 6570 - 300) / 2.0);
         QCOMPARE(f->picDisk->Top(), f->picClass->Top());
         QCOMPARE(canvas->Width(), kW);
         QCOMPARE(canvas->Height(), kH - 700);
@@ -175,7 +213,14 @@ private slots:
         f->showMinimized();
         QCoreApplication::processEvents();
         resizeOuter(f.window(), kW, kH);
-        QCOMPARE(snapshot(f.window()), design);
+        // The headless platform puts a restored window a few pixels from where it was, and the
+        // watermark window follows the window's place; everything else is as it was.
+        QMap<QString, QList<double>> restored = snapshot(f.window());
+        QVERIFY(qAbs(restored.take(QStringLiteral("frmWater")).value(0) -
+                     design.value(QStringLiteral("frmWater")).value(0) - (f->LayoutLeft() - left)) < 1);
+        QMap<QString, QList<double>> designInside = design;
+        designInside.remove(QStringLiteral("frmWater"));
+        QCOMPARE(restored, designInside);
         QCOMPARE(f->Picture().toImage(), background);
     }
 
@@ -193,8 +238,8 @@ private slots:
         QCOMPARE(snapshot(f.window()), first);
     }
 
-    // Centred on the main window's outer rectangle, in screen twips, at its width of the moment;
-    // after an unload a resize loads it again, hidden, with its load steps run.
+    // Centred on the main window's outer rectangle as the layout counts it, in screen twips, at its width of the
+    // moment; after an unload a resize loads it again, hidden, with its load steps run.
     void watermarkWindow() {
         MainWindowFixture f;
         resizeOuter(f.window(), kW, kH);
@@ -209,8 +254,8 @@ private slots:
         QVERIFY(water);
         QVERIFY(!water->isVisible());
         QCOMPARE(water->Label1->Caption(), QStringLiteral(","));
-        const double centreX = f->Left() + f->Width() / 2;
-        const double centreY = f->Top() + f->Height() / 2;
+        const double centreX = f->LayoutLeft() + f->LayoutWidth() / 2;
+        const double centreY = f->LayoutTop() + f->LayoutHeight() / 2;
         QVERIFY(qAbs(water->Left() + water->Width() / 2 - centreX) <= 15);
         QVERIFY(qAbs(water->Top() + water->Height() / 2 - centreY) <= 15);
     }

@@ -99,6 +99,11 @@ private slots:
         QVERIFY(times.last().at(0).toInt() > 0);
         vlc.setInputRate(1.1);
         QCOMPARE(QString::number(vlc.InputRate(), 'f', 1), QStringLiteral("1.1"));
+        // libvlc keeps the rate in single precision; it reads back as the decimal that was set.
+        for (const double rate : {0.1, 0.3, 0.9, 1.7}) {
+            vlc.setInputRate(rate);
+            QCOMPARE(vlc.InputRate(), rate);
+        }
         vlc.PlaylistStop();
         QCOMPARE(errors.size(), 0);
     }

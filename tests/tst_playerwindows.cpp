@@ -6,6 +6,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/BuildSettings.h"
 #include "platform/Forms.h"
+#include "platform/MediaPlayerControl.h"
+#include "platform/PlayerComponents.h"
 #include "playback/PlayerWindow.h"
 #include "playback/frmTime.h"
 #include "playback/frmVLCPlayer.h"
@@ -13,6 +15,7 @@
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -153,10 +156,13 @@ private slots:
         QTest::newRow("Media Player faster, no limit") << "wmp" << 4.0 << true << "4.1x" << paused;
         QTest::newRow("Media Player at 0.1") << "wmp" << 0.1 << false << "1.0x" << QStringList();
         QTest::newRow("Media Player at 0.05") << "wmp" << 0.05 << false << "1.0x" << QStringList();
+        QTest::newRow("Media Player at a 0.1 off by a bit")
+            << "wmp" << 0.10000000000000014 << false << "1.0x" << QStringList();
         QTest::newRow("VLC slower") << "vlc" << 1.0 << false << "0.9x" << unpaused;
         QTest::newRow("VLC faster") << "vlc" << 1.0 << true << "1.1x" << unpaused;
         QTest::newRow("VLC at 0.1") << "vlc" << 0.1 << false << "1.0x" << QStringList();
         QTest::newRow("VLC at 0.05") << "vlc" << 0.05 << false << "1.0x" << QStringList();
+        QTest::newRow("VLC at a 0.1 off by a bit") << "vlc" << 0.10000000000000014 << false << "1.0x" << QStringList();
     }
     void speedButtons() {
         QFETCH(QString, kind);
@@ -191,6 +197,26 @@ private slots:
         QCOMPARE(p.window->txtRate->Text(), QStringLiteral("1.0x"));
         QVERIFY(p.window->IsLoaded());
         QVERIFY(box.shown().isEmpty());
+    }
+
+    // The real Media Player sums the steps in binary: nine steps down leave it a little above 0.1,
+    // and a tenth must not take it to nothing. It keeps playing at 0.1x and goes back up from there.
+    void tenStepsDownWithTheRealMediaPlayer() {
+        PlayerComponents::install(nullptr);
+        auto* w = new frmWMPPlayer();
+        w->Show();
+        w->WindowsMediaPlayer1->setURL(
+            QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            w->WindowsMediaPlayer1->findChild<QLabel*>(QStringLiteral("time"))->text().endsWith(QStringLiteral("0:24")),
+            10000);
+        for (int click = 0; click < 10; ++click)
+            QTest::mouseClick(w->cmdSpeedDown, Qt::LeftButton);
+        QCOMPARE(w->txtRate->Text(), QStringLiteral("0.1x"));
+        QVERIFY(w->WindowsMediaPlayer1->Rate() > 0.05);
+        QTest::mouseClick(w->cmdSpeedUp, Qt::LeftButton);
+        QCOMPARE(w->txtRate->Text(), QStringLiteral("0.2x"));
+        w->Unload();
     }
 
     void rateTextUsesTheUsersDecimalPoint() {

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/frmMain.h"
+#include "platform/Fonts.h"
 #include "platform/Screen.h"
 #include "startup/Module1.h"
 
@@ -54,7 +55,10 @@ class TestWeeks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { catchProgramEnd(); }
+    void initTestCase() {
+        catchProgramEnd();
+        installFontSubstitutions(); // the faces the program draws its titles in
+    }
 
     void rowsAndPages_data() {
         QTest::addColumn<QString>("answer");

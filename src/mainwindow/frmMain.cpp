@@ -11,10 +11,13 @@ Label* hiddenLabel(QWidget* parent, const QString& name) {
 }
 } // namespace
 
-frmMain::frmMain() : Form(QStringLiteral("frmMain")) { createControls(); }
+frmMain::frmMain() : Form(QStringLiteral("frmMain")) {
+    createControls();
+}
 
 void frmMain::createControls() {
-    // The main window opens maximised with a sizable border.
+    // The main window opens maximised with a sizable border; restored, it has its design size.
+    placeNormal();
     setWindowState(Qt::WindowMaximized);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
@@ -36,9 +39,14 @@ void frmMain::createControls() {
     picStatus->Move(0, 0, 20000, 390);
     picStatus->setBackColor(vbColor(0xF0F0F0)); // a picture box's design colour, the system's button face
     Picture2 = placed(new PictureBox(picStatus, QStringLiteral("Picture2")), 0, 0, 1575, 375);
-    lblVersion = placed(new Label(Picture2, QStringLiteral("lblVersion"), QStringLiteral("lblVersion")), 60, 60, 1500, 300);
+    lblVersion =
+        placed(new Label(Picture2, QStringLiteral("lblVersion"), QStringLiteral("lblVersion")), 60, 60, 1500, 300);
     picStatus1 = placed(new PictureBox(picStatus, QStringLiteral("picStatus1")), 0, 0, 15000, 375);
-    lblStatusName = placed(new Label(picStatus1, QStringLiteral("lblStatusName"), QStringLiteral("lblStatusName")), 60, 60, 14000, 300);
+    lblStatusName = placed(new Label(picStatus1, QStringLiteral("lblStatusName"), QStringLiteral("lblStatusName")), 60,
+                           60, 14000, 300);
+    // The status bar's texts in the system's Chinese face, which has their digits and letters too.
+    for (Label* text : {lblVersion, lblStatusName})
+        text->setFont(vbFont(QStringLiteral("新細明體"), 9));
 
     lblMain = placed(new Image(this, QStringLiteral("lblMain")), 0, 0, 3765, 1395);
     lblMain->hide();

@@ -245,6 +245,17 @@ public:
 
     // Paints the background at the window's size and applies the school's skin; each step on its own.
     void LoadImage();
+
+    // ---- Layout (frmMain_layout.cpp)
+    // The window's outer size and place as the layout reads them, in twips: the client area inside
+    // the frame of the desktop that the layout was drawn for (borders of 120 twips, a caption of 360),
+    // whatever frame this desktop draws, so that the status bar ends at the client area's bottom.
+    static constexpr double kDesignWidth = 20700;
+    static constexpr double kDesignHeight = 11295;
+    double LayoutWidth() const;
+    double LayoutHeight() const;
+    double LayoutLeft() const;
+    double LayoutTop() const;
     // The press and release handlers of the picture buttons: a pressed picture or colour while the
     // mouse button is down, the normal look again on release.
     void cmdClear_MouseDown(int button, int shift, double x, double y);
@@ -288,9 +299,13 @@ protected:
     void Form_Unload(int& cancel) override;
     // ---- Layout (frmMain_layout.cpp)
     void Form_Resize() override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createControls();
+    // The normal (restored) place: the design size, centred on the screen.
+    void placeNormal();
+    QMargins laidOutFrame_;
     void createPlayerStartControls();
     bool startingPlayer_ = false;
 

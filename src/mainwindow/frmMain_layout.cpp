@@ -4,14 +4,65 @@
 #include "platform/ResumeNext.h"
 #include "playback/frmWater.h"
 
+#include <QMoveEvent>
+#include <QScreen>
+
+namespace {
+// The frame that the layout's offsets stand for: a sizable border of 120 twips on each side and
+// a caption of 360 above the top border.
+constexpr double kFrameLeft = 120;
+constexpr double kFrameTop = 480;
+constexpr double kFrameWidth = 240;
+constexpr double kFrameHeight = 600;
+
+// The frame that this desktop draws around the client area, in pixels.
+QMargins frameOf(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+} // namespace
+
+double frmMain::LayoutWidth() const {
+    return ScaleWidth() + kFrameWidth;
+}
+double frmMain::LayoutHeight() const {
+    return ScaleHeight() + kFrameHeight;
+}
+double frmMain::LayoutLeft() const {
+    return Twips::fromPixels(mapToGlobal(QPoint(0, 0)).x()) - kFrameLeft;
+}
+double frmMain::LayoutTop() const {
+    return Twips::fromPixels(mapToGlobal(QPoint(0, 0)).y()) - kFrameTop;
+}
+
+void frmMain::placeNormal() {
+    // The outer rectangle as the layout counts it, centred on the screen; the client area inside it.
+    const QPoint centre = screen()->availableGeometry().center();
+    const QPoint corner(centre.x() - Twips::toPixels(kDesignWidth) / 2 + Twips::toPixels(kFrameLeft),
+                        centre.y() - Twips::toPixels(kDesignHeight) / 2 + Twips::toPixels(kFrameTop));
+    setGeometry(QRect(
+        corner, QSize(Twips::toPixels(kDesignWidth - kFrameWidth), Twips::toPixels(kDesignHeight - kFrameHeight))));
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    Form::moveEvent(event);
+    // A window manager that puts on or changes its frame moves the client area without resizing it;
+    // the watermark window follows the client area, so the layout runs again then.
+    if (IsLoaded() && frameOf(this) != laidOutFrame_)
+        Form_Resize();
+}
+
 void frmMain::Form_Resize() {
-    // The outer size and place of the window; each value below stays in floating twips and is
-    // handed on unrounded. Every placement is a step of its own: a refused value (a negative
-    // width) is skipped and the control keeps the value it had.
-    const double W = Width();
-    const double H = Height();
-    const double X = Left();
-    const double Y = Top();
+    // The outer size and place of the window as the layout reads them; each value below stays in
+    // floating twips and is handed on unrounded. Every placement is a step of its own: a refused
+    // value (a negative width) is skipped and the control keeps the value it had.
+    const double W = LayoutWidth();
+    const double H = LayoutHeight();
+    const double X = LayoutLeft();
+    const double Y = LayoutTop();
+    laidOutFrame_ = frameOf(this);
 
     resumeNext([&] { LoadImage(); });
 

@@ -57,6 +57,10 @@ void frmMain::createLessonControls() {
     lblPointCancel =
         caption(picPointCancel, QStringLiteral("lblPointCancel"), QStringLiteral("取　消"), 660, 120, 14.25, Qt::black);
     lblPointCancel->setCursor(Qt::PointingHandCursor);
+    // The two captions stand in the middle of their buttons' height: the line of this computer's
+    // face is taller than the design's, and at the design's top they sat on the bottom edge.
+    for (Label* c : {lblPointOK, lblPointCancel})
+        c->setTop(Twips::fromPixels((c->parentWidget()->height() - c->sizeHint().height()) / 2));
 
     // The loading notice, in front of the prompt while the records of a confirmation are sent.
     picLoading = placed(new PictureBox(picClass, QStringLiteral("picLoading")), 0, 0, 5415, 1095);

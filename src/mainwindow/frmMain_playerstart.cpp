@@ -15,6 +15,7 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
 
 using Module1::IsFormLoaded;
 using Module1::WaitSeconds;
@@ -191,6 +192,12 @@ void frmMain::ShowDiskError(const QString& line1, const QString& line2, const QS
     lblDiskError1->setCaption(line1);
     lblDiskError2->setCaption(line2);
     lblDiskError3->setCaption(line3);
+    // The panel reaches past the parts panel's left edge, which would cut off the start of each
+    // line: the lines are centred in the part of the panel that shows.
+    const double hidden = std::max(0.0, -picDiskError->Left());
+    const double middle = (hidden + picDiskError->Width()) / 2;
+    for (Label* line : {lblDiskError1, lblDiskError2, lblDiskError3})
+        line->setLeft(middle - Twips::fromPixels(line->sizeHint().width()) / 2);
     picDiskError->show();
     picDiskError->raise();
 }

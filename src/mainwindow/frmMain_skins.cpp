@@ -102,8 +102,8 @@ void frmMain::connectGoSeePress(int index) {
 }
 
 void frmMain::LoadImage() {
-    const double W = Width();
-    const double H = Height();
+    const double W = LayoutWidth();
+    const double H = LayoutHeight();
     // A height below 700 twips is refused: the canvas keeps its size and is painted at it.
     resumeNext([&] {
         PictureBox* canvas = Forms::use<frmTemp>()->Picture2;

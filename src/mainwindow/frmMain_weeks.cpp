@@ -10,11 +10,15 @@
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
 
+#include <QFontMetrics>
+
 using namespace Module1;
 
 namespace {
 const int kRows = 5;
 const double kRowStep = 720;
+// Below this no title is made smaller.
+const double kSmallestTitleSize = 6;
 
 // The title of a week row ends at its first ",".
 QString weekTitle(const QString& row) {
@@ -37,6 +41,22 @@ double titleSize(const QString& title) {
     if (bytes <= 110)
         return 14;
     return 10;
+}
+
+// The size at which a title shows whole in its label: the size by its length, or, where the faces
+// of this computer need more room than that size allows (a long word, more lines than the row
+// holds), the largest half point below it at which the wrapped title fits.
+double fittingTitleSize(const Label* label, const QString& title) {
+    double size = titleSize(title);
+    QFont font = label->font();
+    for (; size > kSmallestTitleSize; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QRect lines =
+            QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, title);
+        if (lines.width() <= label->width() && lines.height() <= label->height())
+            break;
+    }
+    return size;
 }
 
 Image* rowPicture(QWidget* parent, const QString& name, double left, double top, double width, double height,
@@ -76,7 +96,9 @@ void frmMain::createWeekControls() {
                         QStringLiteral("imgLine"));
 
     // Row 0 of the week rows; rows 1 to 4 are loaded by CreateWeekRows.
-    lblWeek[0] = placed(new Label(picClass, arrayName(QStringLiteral("lblWeek"), 0)), 600, 1800, 8055, 525);
+    // A title takes the whole band between the line above its row and the row's own line, so that
+    // the two lines of a long title fit.
+    lblWeek[0] = placed(new Label(picClass, arrayName(QStringLiteral("lblWeek"), 0)), 600, 1755, 8055, 645);
     lblWeek[0]->setFont(vbFont(QStringLiteral("新細明體"), 20));
     lblWeek[0]->setForeColor(Qt::red);
     lblWeek[0]->setTransparent(true);
@@ -264,7 +286,7 @@ void frmMain::ShowWeekPage(short page) {
                 break;
             const QString row = List1.List(k);
             const QString title = weekTitle(row);
-            lblWeek[i]->setFontSize(titleSize(title));
+            lblWeek[i]->setFontSize(fittingTitleSize(lblWeek[i], title));
             lblWeek[i]->setCaption(title);
             lblGoSee[i]->Tag = row;
             const QString status = weekStatus(row);

@@ -263,7 +263,15 @@ void LibVlcPlayer::PlaylistStop() {
 }
 
 double LibVlcPlayer::InputRate() const {
-    return api_->player_get_rate(player_);
+    // libvlc keeps the rate in single precision and passes it through a quotient, so a rate set to
+    // 0.1 comes back as 0.09999992698431015; six significant digits, all that survives the trip,
+    // give the decimal that was set.
+    const double rate = api_->player_get_rate(player_);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, rate, std::chars_format::general, 6);
+    double value = rate;
+    std::from_chars(text, written.ptr, value);
+    return value;
 }
 
 void LibVlcPlayer::setInputRate(double rate) {

@@ -6,11 +6,16 @@
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <cmath>
 
 QString RateText(double rate) {
     QString text = QString::number(rate, 'f', 1);
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text + QLatin1Char('x');
+}
+
+int RateTenths(double rate) {
+    return static_cast<int>(std::lround(rate * 10));
 }
 
 void CentreWatermarkOn(const Form* window) {

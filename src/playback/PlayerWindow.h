@@ -6,6 +6,10 @@
 // The playback rate as the rate text shows it: one decimal with the user's decimal point, then "x".
 QString RateText(double rate);
 
+// The rate in whole tenths, as the speed buttons count it: a player that sums its steps in binary
+// reports 0.10000000000000014 after nine steps down from 1, which is still one tenth.
+int RateTenths(double rate);
+
 // Centres the watermark window on the whole of a window (not its video), in twips; using the
 // watermark loads it, hidden, when it is not loaded.
 void CentreWatermarkOn(const Form* window);

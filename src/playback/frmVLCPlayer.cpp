@@ -79,9 +79,10 @@ void frmVLCPlayer::Form_Resize() {
 
 void frmVLCPlayer::cmdSpeedDown_Click() {
     try {
-        if (!(plugin().InputRate() - 0.1 > 0))
+        // Counted in tenths, so 0.1x is the slowest.
+        if (!(RateTenths(plugin().InputRate()) - 1 > 0))
             return;
-        plugin().setInputRate(plugin().InputRate() - 0.1);
+        plugin().setInputRate((RateTenths(plugin().InputRate()) - 1) / 10.0);
         txtRate->setText(RateText(plugin().InputRate()));
     } catch (...) {
         // A player that fails ends the click; the window and its texts stay as they were.
@@ -90,7 +91,7 @@ void frmVLCPlayer::cmdSpeedDown_Click() {
 
 void frmVLCPlayer::cmdSpeedUp_Click() {
     try {
-        plugin().setInputRate(plugin().InputRate() + 0.1);
+        plugin().setInputRate((RateTenths(plugin().InputRate()) + 1) / 10.0);
         txtRate->setText(RateText(plugin().InputRate()));
     } catch (...) {
     }

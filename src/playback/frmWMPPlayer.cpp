@@ -28,10 +28,11 @@ frmWMPPlayer::frmWMPPlayer() : PlayerWindow(QStringLiteral("frmWMPPlayer"), 1245
 
 void frmWMPPlayer::cmdSpeedDown_Click() {
     try {
-        if (!(WindowsMediaPlayer1->Rate() - 0.1 > 0))
+        // Counted in tenths, so 0.1x is the slowest.
+        if (!(RateTenths(WindowsMediaPlayer1->Rate()) - 1 > 0))
             return;
         WindowsMediaPlayer1->Pause();
-        WindowsMediaPlayer1->setRate(WindowsMediaPlayer1->Rate() - 0.1);
+        WindowsMediaPlayer1->setRate((RateTenths(WindowsMediaPlayer1->Rate()) - 1) / 10.0);
         WindowsMediaPlayer1->Play();
         txtRate->setText(RateText(WindowsMediaPlayer1->Rate()));
     } catch (...) {
@@ -42,7 +43,7 @@ void frmWMPPlayer::cmdSpeedDown_Click() {
 void frmWMPPlayer::cmdSpeedUp_Click() {
     try {
         WindowsMediaPlayer1->Pause();
-        WindowsMediaPlayer1->setRate(WindowsMediaPlayer1->Rate() + 0.1);
+        WindowsMediaPlayer1->setRate((RateTenths(WindowsMediaPlayer1->Rate()) + 1) / 10.0);
         WindowsMediaPlayer1->Play();
         txtRate->setText(RateText(WindowsMediaPlayer1->Rate()));
     } catch (...) {

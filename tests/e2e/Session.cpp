@@ -115,11 +115,12 @@ bool Session::running() const {
     return client_ && client_->state() == QProcess::Running;
 }
 
+// The layout reads the client area inside a frame of its own: 240 twips wide, 600 high.
 double Session::W() const {
-    return main_.outer.width() * twipsPerPixel;
+    return main_.client.width() * twipsPerPixel + 240;
 }
 double Session::H() const {
-    return main_.outer.height() * twipsPerPixel;
+    return main_.client.height() * twipsPerPixel + 600;
 }
 
 QPoint Session::at(double left, double top) const {

@@ -40,7 +40,7 @@ public:
     qint64 pid() const;
     bool running() const;
 
-    // The main window: its outer size in twips and a point or an area inside it given in twips
+    // The main window: its outer size in twips as its layout reads it and a point or an area inside it given in twips
     // from its inner top left corner, as the window's own layout counts.
     TopWindow mainWindow() const { return main_; }
     double W() const;
