@@ -21,6 +21,10 @@ const QString kWeeks = QStringLiteral("/ClassList2.aspx");
 QDateTime at(int h, int m, int s) {
     return QDateTime(QDate(2026, 12, 16), QTime(h, m, s));
 }
+// A day whose month and day have one digit.
+QDateTime at2027(int h, int m, int s) {
+    return QDateTime(QDate(2027, 1, 2), QTime(h, m, s));
+}
 
 // One tick of the leave-play timer at the given time; the timer must be running.
 void tickAt(LessonFixture& f, const QDateTime& t) {
@@ -208,6 +212,7 @@ private slots:
         }
         f->lblLogoutCmd->setCaption(f.server.url(kLogout + QStringLiteral("?Code=")));
         f.server.clearRequests();
+        Forms::use<frmWater>()->Show();
         f->lblPrevious_Click();
         QCOMPARE(panelShown(f.window()), QStringLiteral("login"));
         QVERIFY(!f->TimerLeavePlay->Enabled());
@@ -234,6 +239,43 @@ private slots:
         QCOMPARE(f.mediaTargetsOf(kLogout).size(), 1);
         QVERIFY(!f.mediaTargetsOf(kLogout).at(0).contains(QString::number(f.server.port())));
         QVERIFY(pending.contains(QLatin1Char(':') + QString::number(f.server.port()) + QLatin1Char('/')));
+    }
+
+    // The back road goes on past a school's server that drops the logout request: the copy still
+    // goes to the media host, nothing is left pending, and the student is not told.
+    void backRoadGoesOnAfterAFailedLogoutRequest() {
+        LessonFixture f;
+        f.openLesson();
+        const QString pending = f->lblLogoutCmd->Caption();
+        f.server.answer(kLogout, dropped());
+        f.box.clear();
+        f->lblPrevious_Click();
+        QCOMPARE(f.targetsOf(kLogout).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(kLogout),
+                 QStringList{pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size())});
+        QCOMPARE(f->lblLogoutCmd->Caption(), QString());
+        QVERIFY(f.box.shown().isEmpty());
+        QCOMPARE(panelShown(f.window()), QStringLiteral("class"));
+    }
+
+    // The logout and the login limit hide an open week-notes panel with the points prompt.
+    void returnToLoginHidesTheNotes_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("logout") << "logout";
+        QTest::newRow("login limit") << "login limit";
+    }
+    void returnToLoginHidesTheNotes() {
+        QFETCH(QString, way);
+        LessonFixture f(QStringLiteral("L451"));
+        f.clock->set(at(10, 0, 0));
+        f.signInToWeeks();
+        f->picClassInformOK_Click();
+        f->lblWeekNote_Click(0);
+        QVERIFY(f->picWeekNote->Visible());
+        leave(f, way);
+        QVERIFY(!f->SignedIn);
+        QVERIFY(!f->picWeekNote->Visible());
+        QVERIFY(!f->picPoint->Visible());
     }
 
     void failedLogoutKeepsTheStudentSignedIn_data() {
@@ -291,6 +333,10 @@ private slots:
         QTest::newRow("10:00:00, tick at 16:00:59") << at(10, 0, 0) << at(16, 0, 59) << false;
         QTest::newRow("23:00:00, tick at 05:01:00 the next day")
             << at(23, 0, 0) << QDateTime(QDate(2026, 12, 17), QTime(5, 1, 0)) << true;
+        // Every field of the time written with two digits.
+        const QDateTime january = at2027(9, 5, 7);
+        QTest::newRow("2027/01/02 09:05:07, tick at 15:05:59") << january << at2027(15, 5, 59) << false;
+        QTest::newRow("2027/01/02 09:05:07, tick at 15:06:00") << january << at2027(15, 6, 0) << true;
     }
     void loginLimit() {
         QFETCH(QDateTime, login);
@@ -321,23 +367,31 @@ private slots:
     }
 
     void lessonLimit_data() {
+        QTest::addColumn<QDateTime>("confirmed");
+        QTest::addColumn<QString>("written");
         QTest::addColumn<QDateTime>("tick");
         QTest::addColumn<bool>("acts");
-        QTest::newRow("16:59:59") << at(16, 59, 59) << false;
-        QTest::newRow("17:00:00") << at(17, 0, 0) << true;
+        QTest::newRow("16:59:59") << at(12, 0, 10) << "2026/12/16 12:00:10" << at(16, 59, 59) << false;
+        QTest::newRow("17:00:00") << at(12, 0, 10) << "2026/12/16 12:00:10" << at(17, 0, 0) << true;
+        const QDateTime january = at2027(9, 5, 7);
+        QTest::newRow("2027/01/02 09:05:07, 14:04:59")
+            << january << "2027/01/02 09:05:07" << at2027(14, 4, 59) << false;
+        QTest::newRow("2027/01/02 09:05:07, 14:05:00") << january << "2027/01/02 09:05:07" << at2027(14, 5, 0) << true;
     }
     void lessonLimit() {
+        QFETCH(QDateTime, confirmed);
+        QFETCH(QString, written);
         QFETCH(QDateTime, tick);
         QFETCH(bool, acts);
         FakePlayersGuard players;
         LessonFixture f(QStringLiteral("L451"));
-        f.clock->set(at(12, 0, 0));
+        f.clock->set(confirmed.addSecs(-10));
         f.signInToWeeks();
         f->picClassInformOK_Click();
         f.watch(0);
-        f.clock->set(at(12, 0, 10));
+        f.clock->set(confirmed);
         f->picPointOK_Click();
-        QCOMPARE(f->lblStartPlayTime->Caption(), QStringLiteral("2026/12/16 12:00:10"));
+        QCOMPARE(f->lblStartPlayTime->Caption(), written);
         f->imgDisk_Click(0);
         f.server.clearRequests();
         f.media.clearRequests();

@@ -10,6 +10,7 @@
 #include "startup/Module1.h"
 
 #include <QtTest>
+#include <cmath>
 
 using namespace Module1;
 
@@ -25,6 +26,70 @@ class TestPart : public QObject {
 
 private slots:
     void initTestCase() { catchProgramEnd(); }
+
+    // The generator is re-seeded from the clock right before the key of each week-list request,
+    // of the parts request, of the school's viewing record and before the movie nonce, and before
+    // no other draw; nothing re-seeds it before the first login of the run. One road from the login
+    // through a week's notes, a lesson and a part to the back button, each key drawn once.
+    void reseedsRightBeforeTheirKeys_data() {
+        QTest::addColumn<bool>("media");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("reseeded");
+        auto row = [](const char* name, bool media, const char* page, const char* key, bool reseeded) {
+            QTest::newRow(name) << media << QString::fromLatin1(page) << QString::fromLatin1(key) << reseeded;
+        };
+        row("login", false, "/StuLogin.aspx", "key", false);
+        row("device", false, "/CheckMac.aspx", "key", false);
+        row("classes", false, "/ClassList1.aspx", "Key", false);
+        row("weeks", false, "/ClassList2.aspx", "key", true);
+        row("balance", false, "/GetClassPoint.aspx", "key", false);
+        row("notes", false, "/GetClassWeekNote.aspx", "key", false);
+        row("parts", false, "/MovieList.aspx", "key", true);
+        row("session", true, "/KeepSession.aspx", "key", false);
+        row("price", false, "/CheckPoint.aspx", "key", false);
+        row("school record", false, "/SaveStuLogin.aspx", "key", true);
+        row("media record", true, "/SaveStuLogin.aspx", "key", false);
+        row("nonce", true, "/GetMovieURLS3.aspx", "Key2", true);
+        row("logout", false, "/SaveStuLogout.aspx", "key", false);
+        row("media logout", true, "/SaveStuLogout.aspx", "key", false);
+    }
+    void reseedsRightBeforeTheirKeys() {
+        QFETCH(bool, media);
+        QFETCH(QString, page);
+        QFETCH(QString, key);
+        QFETCH(bool, reseeded);
+        // Draw n answers (n + 1) / 512, whose key is a text of its own.
+        QList<float> values;
+        QStringList keys;
+        for (int n = 0; n < 511; ++n) {
+            values << float(n + 1) / 512;
+            keys << QString::number(static_cast<long>(std::floor(double(values.last()) * 1000000.0)));
+        }
+        FixedRandom random(values);
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.signInToWeeks();
+        f->lblWeekNote_Click(0);
+        f->picWeekNoteClose_Click();
+        f.watch(0);
+        f->picPointOK_Click();
+        QVERIFY(f->picDisk->Visible());
+        f->imgDisk_Click(0);
+        f->lblPrevious_Click();
+
+        const QStringList targets = media ? f.mediaTargetsOf(page) : f.targetsOf(page);
+        QVERIFY(!targets.isEmpty());
+        const int firstLogin = keys.indexOf(
+            MainWindowFixture::param(f.targetsOf(QStringLiteral("/StuLogin.aspx")).value(0), QStringLiteral("key")));
+        QVERIFY(firstLogin >= 0);
+        QVERIFY(random.reseeds().isEmpty() || random.reseeds().first() > firstLogin);
+        for (const QString& target : targets) {
+            const int drawn = keys.indexOf(MainWindowFixture::param(target, key));
+            QVERIFY2(drawn >= 0, qPrintable(target));
+            QCOMPARE(random.reseeds().contains(drawn), reseeded);
+        }
+    }
 
     // The digests were worked out apart from the program (md5sum) from the test build's fixed
     // texts 2718 and 3141.

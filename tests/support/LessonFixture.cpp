@@ -58,7 +58,12 @@ void LessonFixture::breakSchool(const QString& path) {
 }
 
 FixedRandom::FixedRandom(QList<float> values) : values_(std::move(values)) {
-    RandomSeam::install([this] { return values_.size() > 1 ? values_.takeFirst() : values_.first(); }, [](double) {});
+    RandomSeam::install(
+        [this] {
+            ++drawn_;
+            return values_.size() > 1 ? values_.takeFirst() : values_.first();
+        },
+        [this](double) { reseeds_.append(drawn_); });
 }
 
 FixedRandom::~FixedRandom() {

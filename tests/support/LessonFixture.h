@@ -34,12 +34,16 @@ public:
 };
 
 // A source of random numbers that answers the given values in turn (the last one for good) and
-// ignores re-seeding, for the life of the guard.
+// records each re-seed instead of acting on it, for the life of the guard.
 class FixedRandom {
 public:
     explicit FixedRandom(QList<float> values);
     ~FixedRandom();
+    // For each re-seed, how many numbers had been drawn before it.
+    const QList<int>& reseeds() const { return reseeds_; }
 
 private:
     QList<float> values_;
+    int drawn_ = 0;
+    QList<int> reseeds_;
 };
