@@ -1,6 +1,7 @@
-// How the words of the main window read with the installed faces: week titles whole in their rows,
-// button captions in the middle of their buttons, the player error lines inside the part of their
-// panel that shows, and the status bar's version text in one face.
+// The words of the main window and how they read with the installed faces: the texts of the parts
+// panel's three notices, week titles whole in their rows, button captions in the middle of their
+// buttons, the player error lines inside the part of their panel that shows, and the status bar's
+// texts in one face.
 #include "MainWindowFixture.h"
 #include "WindowSize.h"
 
@@ -24,6 +25,37 @@ private slots:
     void initTestCase() {
         catchProgramEnd();
         installFontSubstitutions();
+    }
+
+    // The fixed texts of the VLC set-up question, the download notice and the player error panel,
+    // each in its panel.
+    void noticeTexts_data() {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* panel, const char* name, const char* text) {
+            QTest::newRow(name) << QString::fromLatin1(panel) << QString::fromLatin1(name) << QString::fromUtf8(text);
+        };
+        row("picDiskVLCSetup", "lblDiskVLCSetupTitle", "尚未安裝VLC Player");
+        row("picDiskVLCSetup", "lblDiskVLCSetupQuestion", "是否現在下載安裝？");
+        row("picDiskVLCSetupOK", "lblDiskVLCSetupOK", "是");
+        row("picDiskVLCSetupCancel", "lblDiskVLCSetupCancel", "否");
+        row("picDiskDownload", "lblDownloadWait", "正在下載安裝程式，請稍後...");
+        row("picDiskDownload", "lblDownloadNote", "註：安裝時請按[是]，允許變更。");
+        row("picDiskDownload", "blbDownLoadVLC1", "如無法下載，請按此手動下載");
+        row("picDiskDownload", "lblDownloadByHand", "如果還是無法下載，可以到瀏覽器輸入下列網址下載");
+        row("picDiskErrorOK", "lblDiskErrorOK", "確定");
+    }
+    void noticeTexts() {
+        QFETCH(QString, panel);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        MainWindowFixture f;
+        const auto* label = f->findChild<Label*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->Caption(), text);
+        QCOMPARE(label->parentWidget()->objectName(), panel);
+        QVERIFY(f->picDisk->isAncestorOf(label));
     }
 
     // Every title that the size rule allows at each of its sizes, at the longest it may be there,

@@ -460,6 +460,27 @@ private slots:
         QCOMPARE(f.targetsOf(QStringLiteral("/SaveStuLogout.aspx")).size(), 0);
     }
 
+    // The loading notice is on show when the confirmation lets the waiting messages run, before the
+    // first record goes out; it is hidden again once the parts show.
+    void loadingNoticeShowsDuringTheConfirmationsDispatch() {
+        LessonFixture f;
+        f.signInToWeeks();
+        f.watch(0);
+        bool dispatched = false, shownThen = false;
+        int recordsThen = -1;
+        QTimer::singleShot(0, f.window(), [&] {
+            dispatched = true;
+            shownThen = f->picLoading->Visible();
+            recordsThen = f.server.count(kRecord);
+        });
+        f->picPointOK_Click();
+        QVERIFY(dispatched);
+        QVERIFY(shownThen);
+        QCOMPARE(recordsThen, 0);
+        QVERIFY(!f->picLoading->Visible());
+        QVERIFY(f->picDisk->Visible());
+    }
+
     void confirmingAgainAfterTooFewPointsSendsAgain() {
         LessonFixture f;
         f.signInToWeeks();

@@ -11,8 +11,11 @@
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 
 using namespace Module1;
 
@@ -350,6 +353,20 @@ private slots:
         }
     }
 
+    // The hourglass shows while the login request waits for the school's server, and is gone after.
+    void hourglassWhileTheLoginRequestRuns() {
+        MainWindowFixture f;
+        std::atomic<int> pointer{-1};
+        f.server.onRequest([&pointer](const FakeServer::Request& r) {
+            if (r.path == kLogin)
+                pointer = Screen::mousePointer();
+        });
+        f.signIn();
+        f.server.onRequest({});
+        QCOMPARE(pointer.load(), MousePointer::vbHourglass);
+        QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
+    }
+
     void threeFailuresLockOut() {
         MainWindowFixture f;
         f.server.answer(kLogin, "-1");
@@ -368,6 +385,13 @@ private slots:
         QCOMPARE(locks.at(0).ticks, 10);
         QCOMPARE(locks.at(1).shown, QStringLiteral("20"));
         QCOMPARE(locks.at(1).ticks, 20);
+        // A strip of 5670 x 600 twips in the middle of the screen.
+        for (const LockOut& lock : locks) {
+            QCOMPARE(lock.place.size(), QSize(378, 40));
+            const QPoint off = lock.place.center() - QGuiApplication::primaryScreen()->geometry().center();
+            QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                     qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        }
         QCOMPARE(f->lblErrTimes->Caption(), QStringLiteral("2"));
         QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("0"));
         QCOMPARE(f.server.count(kLogin), 6);

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QtTest>
 
 using Module1::IsFormLoaded;
@@ -288,6 +289,31 @@ private slots:
         QVERIFY(!main_->picDiskError->Visible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!control); // released with the window
+    }
+
+    // Closing the VLC window stops the player and its timer first, then lets the waiting messages
+    // run (a time event there still finds both overlays loaded), and unloads the overlays last.
+    void vlcUnloadStopsFirstAndTakesTheOverlaysLast() {
+        const Player p = openPlayer(QStringLiteral("vlc"));
+        p.window->Timer1->setEnabled(true);
+        Forms::use<frmWater>()->Show();
+        bool dispatched = false, timerThen = true, waterThen = false, timeThen = false;
+        QStringList callsThen;
+        QTimer::singleShot(0, p.window, [&] {
+            dispatched = true;
+            callsThen = p.calls();
+            timerThen = p.window->Timer1->Enabled();
+            waterThen = IsFormLoaded(QStringLiteral("frmWater"));
+            timeThen = IsFormLoaded(QStringLiteral("frmTime"));
+        });
+        p.window->Unload();
+        QVERIFY(dispatched);
+        QCOMPARE(callsThen, QStringList{QStringLiteral("stop")});
+        QVERIFY(!timerThen);
+        QVERIFY(waterThen);
+        QVERIFY(timeThen);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
     }
 
     void noEventReachesAClosedWindow_data() { addKinds(); }

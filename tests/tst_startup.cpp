@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,9 +70,18 @@ private slots:
         QTest::addColumn<QString>("branch");
         QTest::addColumn<QString>("expectedCode");
         QTest::addColumn<QString>("expectedTitle");
-        QTest::newRow("school build") << "L392" << "" << "L392" << "PandryKestrova";
-        QTest::newRow("branch build") << "L392" << "6094" << "W6094" << "Quzelvire";
-        QTest::newRow("other branch") << "L392" << "1234" << "W1234" << "TolvaneKestrova";
+        QTest::newRow("school build") << "L392"
+                                      << ""
+                                      << "L392"
+                                      << "PandryKestrova";
+        QTest::newRow("branch build") << "L392"
+                                      << "6094"
+                                      << "W6094"
+                                      << "Quzelvire";
+        QTest::newRow("other branch") << "L392"
+                                      << "1234"
+                                      << "W1234"
+                                      << "TolvaneKestrova";
     }
     void mainSetsTheStartUpState() {
         QFETCH(QString, school);
@@ -133,15 +143,35 @@ private slots:
         QTest::addColumn<QString>("note3");
         const QString dflt = TenantTable::defaultDeviceNote;
         const QString dflt3 = TenantTable::defaultPointNote2b;
-        QTest::newRow("L392") << "L392" << "203.0.113.92" << "Pandry_DVD.exe" << 6 << true << "PandryKestrova" << dflt << dflt3;
-        QTest::newRow("L310") << "L310" << "192.0.2.10:8080" << "" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("L358") << "L358" << "192.0.2.58" << "Olvenor_DVD.exe" << 6 << true << "OlvenorKestrova" << dflt << dflt3;
-        QTest::newRow("W6094") << "W6094" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "Quzelvire" << dflt << dflt3;
-        QTest::newRow("W1234") << "W1234" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("W alone") << "W" << "qzweb.vorlix.example" << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("lower-case l392") << "l392" << "192.168.50.10:8080" << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("lower-case w6094") << "w6094" << "192.168.50.10:8080" << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("L451") << "L451" << "192.0.2.51" << "Fendral_DVD.exe" << 6 << true << "FendralKestrova" << "(電腦共2台)" << "";
+        QTest::newRow("L392") << "L392"
+                              << "203.0.113.92"
+                              << "Pandry_DVD.exe" << 6 << true << "PandryKestrova" << dflt << dflt3;
+        QTest::newRow("L310") << "L310"
+                              << "192.0.2.10:8080"
+                              << "" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("L358") << "L358"
+                              << "192.0.2.58"
+                              << "Olvenor_DVD.exe" << 6 << true << "OlvenorKestrova" << dflt << dflt3;
+        QTest::newRow("W6094") << "W6094"
+                               << "qzweb.vorlix.example"
+                               << "QZWeb_DVD.exe" << 7 << false << "Quzelvire" << dflt << dflt3;
+        QTest::newRow("W1234") << "W1234"
+                               << "qzweb.vorlix.example"
+                               << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("W alone") << "W"
+                                 << "qzweb.vorlix.example"
+                                 << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("lower-case l392") << "l392"
+                                         << "192.168.50.10:8080"
+                                         << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("lower-case w6094") << "w6094"
+                                          << "192.168.50.10:8080"
+                                          << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
+        QTest::newRow("L451") << "L451"
+                              << "192.0.2.51"
+                              << "Fendral_DVD.exe" << 6 << true << "FendralKestrova"
+                              << "(電腦共2台)"
+                              << "";
     }
     void tenantSettings() {
         QFETCH(QString, code);
@@ -170,9 +200,81 @@ private slots:
         QVERIFY(box.shown().isEmpty());
     }
 
+    // The texts of every row of both lookups in the school's words: a title, a status line of the
+    // title, " TEL: " and a telephone with its area code in brackets, a contact text of a name,
+    // " TEL: " and the telephone (the service provider's for W6094), and the notes of the panels.
+    void tenantTexts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("contactName");
+        QTest::addColumn<QString>("telephoneOf"); // "school", "provider" or "both" (the default texts)
+        QTest::addColumn<bool>("l451Notes");
+        const struct {
+            const char* code;
+            const char* title;
+            const char* name;
+        } schools[] = {{"L374", "AverinKestrova", "艾維林文理補習班"}, {"L439", "CorvelKestrova", "柯維爾升學補習班"},
+                       {"M580", "MistraKestrova", "米斯卓數理補習班"}, {"L358", "OlvenorKestrova", "奧維諾文理補習班"},
+                       {"L427", "ZuppinKestrova", "卓品升學補習班"},   {"L451", "FendralKestrova", "芬卓爾文理補習班"},
+                       {"L392", "PandryKestrova", "潘卓文理補習班"},   {"L342", "SelboKestrova", "賽爾柏數理補習班"},
+                       {"L326", "QivKestrova", "祺維升學補習班"},      {"L415", "RuvikKestrova", "如維克文理補習班"},
+                       {"L386", "GorvinKestrova", "高文升學補習班"},   {"L463", "LussetKestrova", "露賽特數理補習班"}};
+        for (const auto& school : schools)
+            QTest::newRow(school.code) << school.code << QString::fromUtf8(school.title)
+                                       << QString::fromUtf8(school.name) << "school"
+                                       << (QLatin1String(school.code) == QLatin1String("L451"));
+        QTest::newRow("W6094") << "W6094"
+                               << "Quzelvire"
+                               << "Quzel"
+                               << "provider" << false;
+        QTest::newRow("L310") << "L310"
+                              << "TolvaneKestrova"
+                              << "Tolvane"
+                              << "both" << false;
+        QTest::newRow("W1234") << "W1234"
+                               << "TolvaneKestrova"
+                               << "Tolvane"
+                               << "both" << false;
+        QTest::newRow("an unknown code") << "L999"
+                                         << "TolvaneKestrova"
+                                         << "Tolvane"
+                                         << "both" << false;
+    }
+    void tenantTexts() {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, contactName);
+        QFETCH(QString, telephoneOf);
+        QFETCH(bool, l451Notes);
+        settings_->values.insert(QStringLiteral("vorlix/frmmain/shortcut"), QStringLiteral("1"));
+        frmMain* w = loadFor(code);
+        QCOMPARE(w->windowTitle(), title);
+        const QString status = w->lblStatusName->Caption();
+        QVERIFY2(status.startsWith(title + QStringLiteral(" TEL: ")), qPrintable(status));
+        const QString telephone = status.mid(title.size() + 6);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\(0\\d\\)\\d{4}-\\d{4}$")).match(telephone).hasMatch(),
+                 qPrintable(telephone));
+        const QString provider = QStringLiteral("(02)2790-5566");
+        QCOMPARE(telephone == provider, telephoneOf == QLatin1String("both"));
+        QCOMPARE(w->ContactText, contactName + QStringLiteral(" TEL: ") +
+                                     (telephoneOf == QLatin1String("school") ? telephone : provider));
+        QCOMPARE(w->lblDeviceError2->Caption(),
+                 l451Notes ? QStringLiteral("(電腦共2台)") : QStringLiteral("(電腦或手機或平板共2台)"));
+        const QStringList notes{w->lblPointPS1->Caption(), w->lblPointPS2a->Caption(), w->lblPointPS2b->Caption()};
+        if (l451Notes)
+            QCOMPARE(notes,
+                     (QStringList{QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，"),
+                                  QStringLiteral("2. 只能從2台固定設備登入，第3台將無法順利登入。"), QString()}));
+        else
+            QCOMPARE(notes, (QStringList{QStringLiteral("註：1. 同一堂課扣完點數後，必須於補習班規定使用時間內看完，"),
+                                         QStringLiteral("2. 只能從2台固定設備(電腦或手機或平板共2台)登入，"),
+                                         QStringLiteral("第3台將無法順利登入。")}));
+    }
+
     void l451NotesAndTitleTexts() {
         frmMain* w = loadFor(QStringLiteral("L451"));
-        QCOMPARE(w->lblPointPS1->Caption(), QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，"));
+        QCOMPARE(w->lblPointPS1->Caption(),
+                 QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，"));
         QCOMPARE(w->lblPointPS2a->Caption(), QStringLiteral("2. 只能從2台固定設備登入，第3台將無法順利登入。"));
         unloadAll();
         w = loadFor(QStringLiteral("W6094"));
@@ -195,11 +297,16 @@ private slots:
         QTest::addColumn<bool>("desktopExists");
         QTest::addColumn<bool>("made");
         QTest::addColumn<QString>("flagAfter");
-        QTest::newRow("L358 first start") << "L358" << "" << true << true << "1";
-        QTest::newRow("L358 flag set") << "L358" << "1" << true << false << "1";
-        QTest::newRow("L358 flag other") << "L358" << "x" << true << false << "x";
-        QTest::newRow("L358 no desktop") << "L358" << "" << false << false << "1";
-        QTest::newRow("L392") << "L392" << "" << true << false << "";
+        QTest::newRow("L358 first start") << "L358"
+                                          << "" << true << true << "1";
+        QTest::newRow("L358 flag set") << "L358"
+                                       << "1" << true << false << "1";
+        QTest::newRow("L358 flag other") << "L358"
+                                         << "x" << true << false << "x";
+        QTest::newRow("L358 no desktop") << "L358"
+                                         << "" << false << false << "1";
+        QTest::newRow("L392") << "L392"
+                              << "" << true << false << "";
     }
     void shortcutOncePerUser() {
         QFETCH(QString, code);
@@ -222,8 +329,10 @@ private slots:
             QFile f(launcher);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(f.readAll());
-            QVERIFY(text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QLatin1Char('"')));
-            QVERIFY(text.contains(QStringLiteral("Path=") + QCoreApplication::applicationDirPath() + QLatin1Char('\n')));
+            QVERIFY(
+                text.contains(QStringLiteral("Exec=\"") + QCoreApplication::applicationFilePath() + QLatin1Char('"')));
+            QVERIFY(
+                text.contains(QStringLiteral("Path=") + QCoreApplication::applicationDirPath() + QLatin1Char('\n')));
             QVERIFY(!text.contains(QStringLiteral("Comment")));
             QVERIFY(f.permissions() & QFile::ExeOwner);
         }
@@ -244,9 +353,12 @@ private slots:
     void shortcutNameFollowsTheCaption_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("file");
-        QTest::newRow("design caption") << "繁" << "OlvenorKestrova.desktop";
-        QTest::newRow("other caption") << "简" << "Olvenor_DVD.desktop";
-        QTest::newRow("empty caption") << "" << "Olvenor_DVD.desktop";
+        QTest::newRow("design caption") << "繁"
+                                        << "OlvenorKestrova.desktop";
+        QTest::newRow("other caption") << "简"
+                                       << "Olvenor_DVD.desktop";
+        QTest::newRow("empty caption") << ""
+                                       << "Olvenor_DVD.desktop";
     }
     void shortcutNameFollowsTheCaption() {
         QFETCH(QString, caption);

@@ -58,6 +58,7 @@ struct FakeServer::Impl {
     bool stopping = false;
     QMap<QString, QList<Reply>> scripts;
     QList<Request> received;
+    std::function<void(const Request&)> observer;
 
     Reply take(const QString& path) {
         auto it = scripts.find(path);
@@ -83,6 +84,8 @@ struct FakeServer::Impl {
         {
             std::unique_lock lock(mutex);
             received.append(r);
+            if (observer)
+                observer(r);
             reply = take(r.path);
             changed.notify_all();
             if (reply.delayMs > 0)
@@ -223,4 +226,9 @@ bool FakeServer::waitForRequests(int n, int timeoutMs) const {
     std::unique_lock lock(d->mutex);
     return d->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                [this, n] { return d->received.size() >= n; });
+}
+
+void FakeServer::onRequest(std::function<void(const Request&)> observer) {
+    std::lock_guard lock(d->mutex);
+    d->observer = std::move(observer);
 }

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // A scripted HTTP server on 127.0.0.1, for the tests of everything that talks to the school's
@@ -77,6 +78,9 @@ public:
     void clearRequests();
     // Waits until at least n requests have come in; false when the time ran out first.
     bool waitForRequests(int n, int timeoutMs = 5000) const;
+    // Runs on the server's thread as each request comes in, before it is answered, while the
+    // client waits for the answer (an empty function: nothing).
+    void onRequest(std::function<void(const Request&)> observer);
 
 private:
     struct Impl;

@@ -98,7 +98,7 @@ QList<LockOut> withLockOuts(const std::function<void()>& action) {
         frmErrTooMany* w = Forms::find<frmErrTooMany>();
         if (!w || !w->isVisible())
             return;
-        LockOut lock{w->lblSecond->Caption(), 0};
+        LockOut lock{w->lblSecond->Caption(), 0, w->geometry()};
         while (w->IsLoaded()) {
             emit w->Timer1->Tick();
             ++lock.ticks;

@@ -3,6 +3,7 @@
 #include "FakeServer.h"
 #include "TestSupport.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,5 +54,6 @@ private:
 struct LockOut {
     QString shown;
     int ticks = 0;
+    QRect place; // the window's client area on the screen
 };
 QList<LockOut> withLockOuts(const std::function<void()>& action);
