@@ -1,6 +1,7 @@
 // The two player windows and the time window, with fake player controls: speed buttons, the rate
 // and time texts, the watermark timer, errors, the right-button menu and the ways a window closes.
 #include "FakePlayers.h"
+#include "FakeServer.h"
 #include "TestSupport.h"
 
 #include "mainwindow/frmMain.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -204,13 +206,16 @@ private slots:
     // and a tenth must not take it to nothing. It keeps playing at 0.1x and goes back up from there.
     void tenStepsDownWithTheRealMediaPlayer() {
         PlayerComponents::install(nullptr);
-        auto* w = new frmWMPPlayer();
+        FakeServer media;
+        media.serveFile(QStringLiteral("/sample.mp4"),
+                        qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4"));
+        const QPointer<frmWMPPlayer> w = new frmWMPPlayer();
         w->Show();
-        w->WindowsMediaPlayer1->setURL(
-            QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            w->WindowsMediaPlayer1->findChild<QLabel*>(QStringLiteral("time"))->text().endsWith(QStringLiteral("0:24")),
-            10000);
+        w->WindowsMediaPlayer1->setURL(media.url(QStringLiteral("/sample.mp4")));
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->WindowsMediaPlayer1->findChild<QLabel*>(QStringLiteral("time"))
+                                          ->text()
+                                          .endsWith(QStringLiteral("0:24")),
+                                 10000);
         for (int click = 0; click < 10; ++click)
             QTest::mouseClick(w->cmdSpeedDown, Qt::LeftButton);
         QCOMPARE(w->txtRate->Text(), QStringLiteral("0.1x"));
