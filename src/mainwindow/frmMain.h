@@ -8,6 +8,10 @@
 #include <exception>
 
 class QMenu;
+namespace Protocol {
+struct Student;
+struct ClassKey;
+} // namespace Protocol
 
 // The main window: every panel of the client lives here. Its implementation is split by topic:
 // frmMain.cpp (the controls), frmMain_load.cpp (load and tenant settings), and one file per road
@@ -314,6 +318,8 @@ private:
     QString ReadComputerName();
     void AddClassItem(const QString& row);
     void loginFailed();
+    // The one who asks, for the requests: the branch code, the student number and the password typed.
+    Protocol::Student student() const;
     bool loginRunning_ = false;
 
     // ---- Weeks
@@ -322,6 +328,8 @@ private:
     void rebuildWeekFilter();
     void chooseClassByCode(int index);
     QString chosenClassKey() const;
+    // The week rows of the class into List0, from a fresh request; answers the answer as received.
+    QString FetchWeekRows(const Protocol::ClassKey& key);
     bool classChoiceByCode_ = false;
     std::exception_ptr classChoiceError_;
 
@@ -341,7 +349,10 @@ private:
     void createLeavingControls();
     bool LogoutPending() const;
     void SendPendingLogout();
-    static void CloseWindowNamed(const QString& name);
+    // The two player windows in the order that a road closes them; each closes on its own, which
+    // stops its playback and takes its overlays with it.
+    enum class PlayersOrder { VlcFirst, MediaPlayerFirst };
+    static void ClosePlayerWindows(PlayersOrder order);
     // ---- Skins
     void createSkinsControls();
     void connectGoSeePress(int index);

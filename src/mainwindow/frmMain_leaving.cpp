@@ -21,9 +21,9 @@ const QString kLimitedSchool = QStringLiteral("L451");
 const qint64 kLoginLimitMinutes = 361;
 const qint64 kLessonLimitMinutes = 300;
 
-// A stored time "yyyy/mm/dd hh:nn:ss"; invalid for any text that is no such time.
+// A stored time (TimeTextFormat); invalid for any text that is no such time.
 QDateTime storedTime(const QString& text) {
-    return QDateTime::fromString(text, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return QDateTime::fromString(text, TimeTextFormat);
 }
 
 // Minute boundaries passed from a local time to another, as wall-clock times.
@@ -42,14 +42,20 @@ void frmMain::createLeavingControls() {
     connect(TimerLeavePlay, &Timer::Tick, this, &frmMain::TimerLeavePlay_Timer);
 }
 
-// Closes the loaded window of that name, which stops its playback and takes its overlays with it.
-void frmMain::CloseWindowNamed(const QString& name) {
-    if (!IsFormLoaded(name))
-        return;
-    const QList<Form*> forms = Forms::loaded();
-    for (Form* f : forms)
-        if (f->Name() == name)
-            f->Unload();
+void frmMain::ClosePlayerWindows(PlayersOrder order) {
+    const auto close = [](const QString& name) {
+        resumeNext([&name] {
+            if (!IsFormLoaded(name))
+                return;
+            const QList<Form*> forms = Forms::loaded();
+            for (Form* f : forms)
+                if (f->Name() == name)
+                    f->Unload();
+        });
+    };
+    const bool vlcFirst = order == PlayersOrder::VlcFirst;
+    close(vlcFirst ? kVlcPlayer : kWmpPlayer);
+    close(vlcFirst ? kWmpPlayer : kVlcPlayer);
 }
 
 // Pending while the text is a request address, in these lower-case letters.
@@ -73,8 +79,7 @@ void frmMain::lblPrevious_Click() {
 // signed in); the pending logout request goes to the school's server and a copy to the media host.
 void frmMain::lblMain_Click() {
     try {
-        CloseWindowNamed(kWmpPlayer);
-        CloseWindowNamed(kVlcPlayer);
+        ClosePlayerWindows(PlayersOrder::MediaPlayerFirst);
         picDiskVLCSetup->hide();
         picDiskError->hide();
         picDiskDownload->hide();
@@ -123,10 +128,7 @@ void frmMain::lblLogOut_Click() {
 
 // Back to the login panel: the fields emptied and nobody signed in.
 void frmMain::ReturnToLogin() {
-    resumeNext([] {
-        CloseWindowNamed(kVlcPlayer);
-        CloseWindowNamed(kWmpPlayer);
-    });
+    ClosePlayerWindows(PlayersOrder::VlcFirst);
     try {
         txtSN->setText(QString());
         txtPass->setText(QString());
@@ -197,10 +199,7 @@ void frmMain::TimerLeavePlay_Timer() {
     const QDateTime start = storedTime(lblStartPlayTime->Caption());
     if (!start.isValid() || minutesBetween(start, now) < kLessonLimitMinutes)
         return;
-    resumeNext([] {
-        CloseWindowNamed(kVlcPlayer);
-        CloseWindowNamed(kWmpPlayer);
-    });
+    ClosePlayerWindows(PlayersOrder::VlcFirst);
     try {
         cmbClass_Click();
     } catch (const VbError& e) {

@@ -84,15 +84,14 @@ void frmMain::lblGoSee_Click(int index) {
             imgDisk[i]->hide();
             lblDisk[i]->hide();
         }
-        // The row: title, class id, week id, status and further fields.
-        const QStringList fields = lblGoSee[index]->Tag.split(QLatin1Char(','));
-        if (fields.size() < 4) {
+        const std::optional<Protocol::WeekRow> week = Protocol::ReadWeekRow(lblGoSee[index]->Tag);
+        if (!week) {
             MsgBoxW(kReadError, MsgStyle::vbCritical);
             return;
         }
-        const QString classId = fields[1];
-        const QString weekId = fields[2];
-        QString flag = fields[3];
+        const QString classId = week->classId;
+        const QString weekId = week->weekId;
+        QString flag = week->status;
         lblFlag->setCaption(flag);
         lblDiskWeek->setCaption(lblWeek[index]->Caption());
 
@@ -100,7 +99,7 @@ void frmMain::lblGoSee_Click(int index) {
             return;
         ShowClassPoints();
 
-        const Protocol::Student student{BranchCode, StudentNo, txtPass->Text()};
+        const Protocol::Student student = this->student();
         Protocol::ReseedRandomKeys();
         const QString parts =
             mWinhttp::HttpGet(Protocol::MovieListUrl(ServerHost, student, weekId, classId, Protocol::RandomKey()));
@@ -180,7 +179,7 @@ void frmMain::picPointOK_Click() {
         const QString flag = lblFlag->Caption();
         // The password field is read again for each request.
         auto record = [&] {
-            const Protocol::Student student{BranchCode, StudentNo, txtPass->Text()};
+            const Protocol::Student student = this->student();
             return mWinhttp::HttpGetSafe(
                 Protocol::SaveStuLoginUrl(ServerHost, student, weekId, classId, flag, Protocol::RandomKey()));
         };
@@ -195,7 +194,7 @@ void frmMain::picPointOK_Click() {
             return;
         }
 
-        const Protocol::Student student{BranchCode, StudentNo, txtPass->Text()};
+        const Protocol::Student student = this->student();
         lblLogoutCmd->setCaption(
             Protocol::SaveStuLogoutUrl(ServerHost, student, weekId, classId, flag, Protocol::RandomKey()));
 
@@ -211,7 +210,7 @@ void frmMain::picPointOK_Click() {
         }
 
         picPoint->hide();
-        lblStartPlayTime->setCaption(Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        lblStartPlayTime->setCaption(Now().toString(TimeTextFormat));
         TimerLeavePlay->setEnabled(true);
         picLoading->hide();
         picClass->hide();

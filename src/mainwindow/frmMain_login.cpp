@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/ResumeNext.h"
+#include "platform/RunOnce.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "playback/frmWater.h"
@@ -56,25 +57,16 @@ TextBox* loginField(QWidget* frame, const QString& name) {
     return t;
 }
 
-// While the login runs, a second start of it (Enter, the login button or a fourth password
-// character during the wait after a failure) is refused.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~RunningFlag() { flag_ = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
 QString incremented(const Label* counter) {
     const QString t = counter->Caption();
     return Protocol::IsNumeric(t) ? QString::number(static_cast<long long>(Protocol::LeadingNumber(t)) + 1)
                                   : QStringLiteral("1");
 }
 } // namespace
+
+Protocol::Student frmMain::student() const {
+    return {BranchCode, StudentNo, txtPass->Text()};
+}
 
 void frmMain::createLoginControls() {
     picLogin = placed(new PictureBox(this, QStringLiteral("picLogin")), 0, 0, 5055, 4575);
@@ -166,9 +158,11 @@ void frmMain::txtPass_KeyPress(int& keyAscii) {
 }
 
 void frmMain::cmdOK_Click() {
-    if (loginRunning_)
+    // While the login runs, a second start of it (Enter, the login button or a fourth password
+    // character during the wait after a failure) is refused.
+    const RunOnce once(loginRunning_);
+    if (once.refused())
         return;
-    RunningFlag running(loginRunning_);
     try {
         if (txtSN->Text().size() != StudentNoLength) {
             loginFailed();
@@ -188,7 +182,7 @@ void frmMain::cmdOK_Click() {
             return;
         }
 
-        lblLoginTime->setCaption(Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+        lblLoginTime->setCaption(Now().toString(TimeTextFormat));
         StudentName = login.name;
         frmWater* water = Forms::use<frmWater>();
         water->Label1->setCaption(water->TextFor(StudentNo, StudentName));
@@ -201,7 +195,7 @@ void frmMain::cmdOK_Click() {
                 return;
             }
             const QString device =
-                mWinhttp::HttpGet(Protocol::CheckMacUrl(ServerHost, {BranchCode, StudentNo, txtPass->Text()}, address,
+                mWinhttp::HttpGet(Protocol::CheckMacUrl(ServerHost, student(), address,
                                                         ReadComputerName(), Protocol::RandomKey()));
             if (device == QLatin1String("2")) {
                 Screen::setMousePointer(MousePointer::vbDefault);

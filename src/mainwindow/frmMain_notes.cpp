@@ -39,7 +39,7 @@ void frmMain::ShowClassPoints() {
     if (!key)
         return;
     const QString answer = mWinhttp::HttpGet(Protocol::GetClassPointUrl(
-        ServerHost, {BranchCode, StudentNo, txtPass->Text()}, key->classId, Protocol::RandomKey()));
+        ServerHost, student(), key->classId, Protocol::RandomKey()));
     // The balance shows as the number that the points prompt acts on: " 3" as 3, and a number beyond
     // the range of numbers ("1e309") as none, 0.
     const QString points = Protocol::NumberText(Protocol::IsNumeric(answer) ? Protocol::LeadingNumber(answer) : 0);
@@ -56,16 +56,11 @@ bool frmMain::LoadWeekList(const QString& weekId) {
         const std::optional<Protocol::ClassKey> key = Protocol::ReadClassKey(chosenClassKey());
         if (!key)
             return false;
-        List0.Clear();
-        Protocol::ReseedRandomKeys();
-        const QString answer = mWinhttp::HttpGet(Protocol::ClassList2Url(
-            ServerHost, {BranchCode, StudentNo, txtPass->Text()}, key->groupId, key->classId, Protocol::RandomKey()));
-        if (answer.isEmpty())
+        if (FetchWeekRows(*key).isEmpty())
             return false;
         const double wanted = Protocol::LeadingNumber(weekId);
-        for (const Protocol::Row& row : Protocol::SplitRows(answer)) {
-            List0.AddItem(row.text);
-            const std::optional<Protocol::WeekRow> week = Protocol::ReadWeekRow(row.text);
+        for (const QString& row : List0.Items()) {
+            const std::optional<Protocol::WeekRow> week = Protocol::ReadWeekRow(row);
             if (week && Protocol::LeadingNumber(week->weekId) == wanted && Protocol::IsWatchable(week->status))
                 found = true;
         }

@@ -68,15 +68,6 @@ template <class TestWindow> bool PlayerCanBeMade() {
     return made;
 }
 
-// Unloads the loaded player window of that kind and name; its own unload stops its player and
-// takes its overlays along. Errors are ignored.
-template <class Window> void ClosePlayerWindow(const QString& name) {
-    resumeNext([&name] {
-        if (IsFormLoaded(name))
-            Forms::unload<Window>();
-    });
-}
-
 // The text of whatever a start raised.
 QString descriptionOf(std::exception_ptr error) {
     try {
@@ -221,8 +212,7 @@ bool frmMain::PlayWithMediaPlayer() {
         });
         return false;
     }
-    ClosePlayerWindow<frmVLCPlayer>(QStringLiteral("frmVLCPlayer"));
-    ClosePlayerWindow<frmWMPPlayer>(QStringLiteral("frmWMPPlayer"));
+    ClosePlayerWindows(PlayersOrder::VlcFirst);
     try {
         DoEvents();
         const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>();
@@ -258,8 +248,7 @@ bool frmMain::PlayWithVlc() {
         });
         return false;
     }
-    ClosePlayerWindow<frmWMPPlayer>(QStringLiteral("frmWMPPlayer"));
-    ClosePlayerWindow<frmVLCPlayer>(QStringLiteral("frmVLCPlayer"));
+    ClosePlayerWindows(PlayersOrder::MediaPlayerFirst);
     try {
         const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>();
         if (!stillOpen(player))

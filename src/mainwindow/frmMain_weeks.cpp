@@ -233,14 +233,19 @@ void frmMain::cmbClass_Click() {
     const std::optional<Protocol::ClassKey> key = Protocol::ReadClassKey(chosenClassKey());
     if (!key)
         return;
-    List0.Clear();
-    Protocol::ReseedRandomKeys();
-    const QString answer = mWinhttp::HttpGet(Protocol::ClassList2Url(
-        ServerHost, {BranchCode, StudentNo, txtPass->Text()}, key->groupId, key->classId, Protocol::RandomKey()));
-    for (const Protocol::Row& row : Protocol::SplitRows(answer))
-        List0.AddItem(row.text);
+    FetchWeekRows(*key);
     rebuildWeekFilter();
     CurrentPage = 1;
+}
+
+QString frmMain::FetchWeekRows(const Protocol::ClassKey& key) {
+    List0.Clear();
+    Protocol::ReseedRandomKeys();
+    const QString answer = mWinhttp::HttpGet(
+        Protocol::ClassList2Url(ServerHost, student(), key.groupId, key.classId, Protocol::RandomKey()));
+    for (const Protocol::Row& row : Protocol::SplitRows(answer))
+        List0.AddItem(row.text);
+    return answer;
 }
 
 // List1 anew from List0 and page 1 drawn; a row of fewer than four fields stops it with an error
@@ -290,11 +295,11 @@ void frmMain::ShowWeekPage(short page) {
             lblWeek[i]->setCaption(title);
             lblGoSee[i]->Tag = row;
             const QString status = weekStatus(row);
-            if (status == QLatin1String("1")) {
+            if (status == Protocol::WeekStatus::CannotBeTaken) {
                 lblCannot[i]->show();
-            } else if (status == QLatin1String("4")) {
+            } else if (status == Protocol::WeekStatus::NothingToMakeUp) {
                 lblNotLack[i]->show();
-            } else if (status == QLatin1String("6")) {
+            } else if (status == Protocol::WeekStatus::NotUploaded) {
                 lblNotUpload[i]->show();
             } else {
                 lblGoSee[i]->show();

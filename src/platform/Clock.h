@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 #include <memory>
 
 // The time of day and the local date and time, behind a seam that tests replace.
@@ -23,3 +24,6 @@ inline double SecondsSinceMidnight() {
 inline QDateTime Now() {
     return Clock::current().now();
 }
+
+// How the windows keep a time as text: "2026/12/16 10:00:00".
+inline const QString TimeTextFormat = QStringLiteral("yyyy/MM/dd HH:mm:ss");

@@ -114,9 +114,19 @@ struct WeekRow {
 // Empty when the row has fewer than four fields.
 std::optional<WeekRow> ReadWeekRow(const QString& row);
 
-// "1" (cannot be taken), "4" (nothing to make up) and "6" (not uploaded) cannot be watched.
+// The status field of a week row. The three that cannot be watched show a text in place of the
+// watch button; every other status can be watched.
+namespace WeekStatus {
+inline constexpr QLatin1String CannotBeTaken{"1"};   // 不可以上
+inline constexpr QLatin1String NothingToMakeUp{"4"}; // 沒有缺課
+inline constexpr QLatin1String NotUploaded{"6"};     // 尚未上傳
+// The lessons to make up, which the filter keeps.
+inline constexpr QLatin1String MakeUps[] = {QLatin1String("2"), QLatin1String("3"), QLatin1String("5")};
+} // namespace WeekStatus
+
+// Every status but CannotBeTaken, NothingToMakeUp and NotUploaded can be watched.
 bool IsWatchable(const QString& status);
-// The filter for lessons that can be made up keeps "2", "3" and "5".
+// The filter for lessons that can be made up keeps WeekStatus::MakeUps.
 bool CanBeMadeUp(const QString& status);
 
 struct DiscRow {

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // The readers of the servers' answers.
 namespace Protocol {
@@ -65,11 +66,13 @@ std::optional<WeekRow> ReadWeekRow(const QString& row) {
 }
 
 bool IsWatchable(const QString& status) {
-    return status != QLatin1String("1") && status != QLatin1String("4") && status != QLatin1String("6");
+    return status != WeekStatus::CannotBeTaken && status != WeekStatus::NothingToMakeUp &&
+           status != WeekStatus::NotUploaded;
 }
 
 bool CanBeMadeUp(const QString& status) {
-    return status == QLatin1String("2") || status == QLatin1String("3") || status == QLatin1String("5");
+    return std::find(std::begin(WeekStatus::MakeUps), std::end(WeekStatus::MakeUps), status) !=
+           std::end(WeekStatus::MakeUps);
 }
 
 std::optional<DiscRow> ReadDiscRow(const QString& row) {
