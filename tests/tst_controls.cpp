@@ -203,6 +203,44 @@ private slots:
         QCOMPARE(clicks.count(), 1);
     }
 
+    // An AutoSize label fits its text. One in a panel that is not on the screen measures the text
+    // when it is shown or when its size is asked for, not before; a place set meanwhile stays.
+    void autoSizeLabelMeasuresWhenNeeded_data() {
+        QTest::addColumn<bool>("panelShown");
+        QTest::addColumn<bool>("sizeAsked");
+        QTest::newRow("panel on the screen") << true << false;
+        QTest::newRow("hidden panel, then shown") << false << false;
+        QTest::newRow("hidden panel, size asked") << false << true;
+    }
+    void autoSizeLabelMeasuresWhenNeeded() {
+        QFETCH(bool, panelShown);
+        QFETCH(bool, sizeAsked);
+        QWidget window;
+        window.resize(600, 200);
+        auto* panel = new QWidget(&window);
+        panel->setVisible(panelShown);
+        window.show();
+        auto* label = placed(new Label(panel, QStringLiteral("lblPanel")), 150, 150, 300, 300);
+        label->show();
+        label->setFont(vbFont(QStringLiteral("新細明體"), 18));
+        label->setAutoSize(true);
+        label->setCaption(QStringLiteral("請洽詢補習班。"));
+        const QSize fitted = label->sizeHint();
+        QVERIFY(fitted.width() > 20);
+        QCOMPARE(label->size(), panelShown ? fitted : QSize(20, 20));
+        if (sizeAsked) {
+            QCOMPARE(label->Width(), Twips::fromPixels(fitted.width()));
+            QCOMPARE(label->Height(), Twips::fromPixels(fitted.height()));
+            QCOMPARE(label->size(), fitted);
+        }
+        label->setLeft(450);
+        panel->show();
+        QCOMPARE(label->size(), fitted);
+        QCOMPARE(label->Width(), Twips::fromPixels(fitted.width()));
+        QCOMPARE(label->Left(), 450.0);
+        QCOMPARE(label->geometry().topLeft(), QPoint(30, 10));
+    }
+
     void multiLineTextKeepsItsLineBreaks() {
         QWidget parent;
         MultiLineTextBox box(&parent, QStringLiteral("txt"));

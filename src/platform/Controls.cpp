@@ -177,8 +177,38 @@ void Label::setFont(const QFont& f) {
 }
 
 void Label::fitToText() {
+    measurePending_ = true;
+    if (isVisible())
+        measureNow();
+}
+
+void Label::measureNow() const {
+    if (!measurePending_)
+        return;
+    measurePending_ = false;
+    auto* self = const_cast<Label*>(this);
     const QSize s = sizeHint();
-    adoptPixelSize(s.width(), s.height());
+    self->adoptPixelSize(s.width(), s.height());
+}
+
+double Label::Width() const {
+    measureNow();
+    return ControlProps::Width();
+}
+
+double Label::Height() const {
+    measureNow();
+    return ControlProps::Height();
+}
+
+void Label::Move(double left, double top, double width, double height) {
+    measureNow(); // a size set after the text wins over the text's size, as when measured at once
+    ControlProps::Move(left, top, width, height);
+}
+
+void Label::showEvent(QShowEvent* e) {
+    measureNow();
+    QLabel::showEvent(e);
 }
 
 void Label::mousePressEvent(QMouseEvent* e) {

@@ -49,10 +49,10 @@ public:
     virtual double Width() const { return width_; }
     virtual double Height() const { return height_; }
     virtual void Move(double left, double top, double width, double height);
-    virtual void setLeft(double v) { Move(v, top_, width_, height_); }
-    virtual void setTop(double v) { Move(left_, v, width_, height_); }
-    virtual void setWidth(double v) { Move(left_, top_, v, height_); }
-    virtual void setHeight(double v) { Move(left_, top_, width_, v); }
+    virtual void setLeft(double v) { Move(v, Top(), Width(), Height()); }
+    virtual void setTop(double v) { Move(Left(), v, Width(), Height()); }
+    virtual void setWidth(double v) { Move(Left(), Top(), v, Height()); }
+    virtual void setHeight(double v) { Move(Left(), Top(), Width(), v); }
     void MoveTo(double left, double top) { Move(left, top, Width(), Height()); }
 
     bool Visible() const { return !self_->isHidden(); }
@@ -95,8 +95,13 @@ public:
     void setForeColor(const QColor& c);
     void setBackColor(const QColor& c);
     void setTransparent(bool transparent); // BackStyle 0
-    void setAutoSize(bool on);             // the width (and height) follow the text
+    // The width (and height) follow the text. A label measures its text when it is shown or when
+    // its size is asked for, so that labels of panels not shown yet cost nothing at the start.
+    void setAutoSize(bool on);
     bool AutoSize() const { return autoSize_; }
+    double Width() const override;
+    double Height() const override;
+    void Move(double left, double top, double width, double height) override;
     void setWordWrap(bool on) { QLabel::setWordWrap(on); }
     void setFontSize(double points);
     double FontSize() const { return fontSize_; }
@@ -113,10 +118,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void fitToText();
+    void measureNow() const;
     bool autoSize_ = false;
+    mutable bool measurePending_ = false;
     double fontSize_ = 9;
 };
 
