@@ -65,6 +65,25 @@ private slots:
         SettingsStore::install(nullptr);
     }
 
+    // The window takes its size in steps as it shows (its design size, then maximised): the
+    // background is painted once, at the size that the window has at its first paint.
+    void backgroundPaintedAtTheFirstPaint_data() {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("common look") << "L392";
+        QTest::newRow("L374") << "L374";
+    }
+    void backgroundPaintedAtTheFirstPaint() {
+        QFETCH(QString, code);
+        frmMain* w = loadFor(code);
+        w->Show();
+        QVERIFY(w->Picture().isNull());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const PictureBox* canvas = Forms::find<frmTemp>()->Picture2;
+        QVERIFY(!w->Picture().isNull());
+        QCOMPARE(w->Picture().size(), canvas->size()); // the size the last layout run gave the canvas
+        QCOMPARE(w->Picture().cacheKey(), canvas->Picture().cacheKey());
+    }
+
     void mainSetsTheStartUpState_data() {
         QTest::addColumn<QString>("school");
         QTest::addColumn<QString>("branch");

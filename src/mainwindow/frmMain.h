@@ -304,6 +304,8 @@ protected:
     // ---- Layout (frmMain_layout.cpp)
     void Form_Resize() override;
     void moveEvent(QMoveEvent* event) override;
+    // ---- Skins: the first paint paints the background that the layout left due.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void createControls();
@@ -360,4 +362,10 @@ private:
                    const QColor& optionBack);
     void applyWhiteSkin();
     void showPressed(PictureBox* box, bool pressed);
+    void paintBackgroundDue();
+    // Until the window's first paint, the background that the last layout run would paint: the
+    // window takes its size in steps before it shows (the design size, then maximised), and only
+    // the last one is painted.
+    QString backgroundDue_;
+    bool firstPaintDone_ = false;
 };

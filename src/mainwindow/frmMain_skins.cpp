@@ -7,6 +7,7 @@
 #include "startup/Module1.h"
 
 #include <QPainter>
+#include <utility>
 
 using Module1::SchoolCode;
 
@@ -110,8 +111,15 @@ void frmMain::LoadImage() {
         canvas->Move(canvas->Left(), canvas->Top(), W, H - 700);
     });
 
+    // The background of the school's look; painted now once the window has shown, otherwise at
+    // its first paint, at the size it has then.
+    const auto paint = [this](const QString& name) {
+        backgroundDue_ = name;
+        if (firstPaintDone_)
+            paintBackgroundDue();
+    };
     if (SchoolCode == QLatin1String("L358")) {
-        resumeNext([] { paintBackground(QStringLiteral("PicL358")); });
+        resumeNext([&] { paint(QStringLiteral("PicL358")); });
         // The week rows take the school's own buttons, pressed and released alike.
         for (Image* row : lblGoSee)
             resumeNext([&] { row->setPicture(stored(QStringLiteral("imgGoUp_L358"))); });
@@ -124,15 +132,31 @@ void frmMain::LoadImage() {
         applyWhiteSkin();
         resumeNext([&] { imgGoBig->setPicture(stored(QStringLiteral("imgBigL358"))); });
     } else if (SchoolCode == QLatin1String("L374")) {
-        resumeNext([] { paintBackground(QStringLiteral("PicL374")); });
+        resumeNext([&] { paint(QStringLiteral("PicL374")); });
         applyWhiteSkin();
     } else {
-        resumeNext([] { paintBackground(QStringLiteral("PicCommon")); });
+        resumeNext([&] { paint(QStringLiteral("PicCommon")); });
         applySkin(QStringLiteral("PicBoxCommon"), QStringLiteral("imgLoginBoxCommon"), QStringLiteral("imgVLCG"),
                   vbColor(0xEEF3F9));
     }
+}
 
+// Paints the background that is due into the canvas, and the main window's picture becomes the
+// canvas's picture.
+void frmMain::paintBackgroundDue() {
+    if (backgroundDue_.isEmpty())
+        return;
+    const QString name = std::exchange(backgroundDue_, QString());
+    resumeNext([&] { paintBackground(name); });
     resumeNext([&] { setPicture(Forms::use<frmTemp>()->Picture2->Picture()); });
+}
+
+void frmMain::paintEvent(QPaintEvent* event) {
+    if (!firstPaintDone_) {
+        firstPaintDone_ = true;
+        paintBackgroundDue();
+    }
+    Form::paintEvent(event);
 }
 
 // The skin's rows in order: the panels' picture (none: their own colour shows), the frames of the
