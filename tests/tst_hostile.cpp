@@ -9,6 +9,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
 #include "platform/LibVlcPlayer.h"
+#include "platform/MessageBox.h"
 #include "playback/frmWater.h"
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
@@ -81,7 +82,7 @@ private slots:
         QVERIFY(!f->SignedIn);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).prompt, mWinhttp::failureDescription(number));
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         // The window answers: once the server behaves, the student signs in; then it closes.
         ServerHost = f.server.hostPort();
         signInAgain(f);

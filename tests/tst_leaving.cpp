@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(f.box.shown().size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("確定要登出?"));
-            QCOMPARE(f.box.shown().at(0).style, 33);
+            QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbOKCancel | MsgStyle::vbQuestion);
         }
         QCOMPARE(f->lblLogoutCmd->Caption(), toSchool ? QString() : pending);
         QCOMPARE(f->lblStartPlayTime->Caption(), startKept ? start : QString());
@@ -293,7 +293,7 @@ private slots:
         Screen::setMousePointer(MousePointer::vbHourglass);
         leave(f, way);
         QCOMPARE(f.box.shown().size(), way == QLatin1String("logout") ? 2 : 1);
-        QCOMPARE(f.box.shown().last().style, 16);
+        QCOMPARE(f.box.shown().last().style, MsgStyle::vbCritical);
         // The timer leaves the pointer as it was.
         QCOMPARE(Screen::mousePointer(),
                  way == QLatin1String("logout") ? MousePointer::vbDefault : MousePointer::vbHourglass);
@@ -414,7 +414,7 @@ private slots:
         Screen::setMousePointer(MousePointer::vbHourglass);
         tickAt(f, at(15, 0, 30));
         QCOMPARE(f.box.shown().size(), 1);
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(Screen::mousePointer(), MousePointer::vbHourglass);
         QVERIFY(f->TimerLeavePlay->Enabled());
         QCOMPARE(f->lblStartPlayTime->Caption(), start);
@@ -435,7 +435,7 @@ private slots:
         f.box.clear();
         QVERIFY(f->Unload(UnloadMode::vbFormControlMenu));
         QCOMPARE(f.box.shown().size(), 1);
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QVERIFY(Forms::loaded().isEmpty());
         QCOMPARE(f.mediaTargetsOf(kLogout).size(), 0);
     }

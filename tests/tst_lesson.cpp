@@ -408,10 +408,10 @@ private slots:
         } else {
             QCOMPARE(f.box.shown().size(), 1);
             if (message == QLatin1String("*")) {
-                QCOMPARE(f.box.shown().at(0).style, 16);
+                QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
             } else {
                 QCOMPARE(f.box.shown().at(0).prompt, message + f->ContactText);
-                QCOMPARE(f.box.shown().at(0).style, 64);
+                QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbInformation);
             }
         }
         QVERIFY(!f->picLoading->Visible());

@@ -7,6 +7,7 @@
 #include "platform/AdapterList.h"
 #include "platform/ComputerName.h"
 #include "platform/Forms.h"
+#include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
@@ -347,7 +348,7 @@ private slots:
             QCOMPARE(f.box.shown().size(), 1);
             QCOMPARE(f.box.shown().at(0).prompt,
                      QStringLiteral("無法連線到補習班伺服器, 請檢查是否有被防毒或防火牆封鎖"));
-            QCOMPARE(f.box.shown().at(0).style, 16);
+            QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
             QCOMPARE(f.box.shown().at(0).title, QString());
             QCOMPARE(f->txtSN->Text(), QStringLiteral("123456"));
         }
@@ -503,7 +504,7 @@ private slots:
         QCOMPARE(f.server.count(kDevice), 0);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("讀取設備名稱發生問題"));
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QVERIFY(!f->SignedIn);
         QCOMPARE(StudentName, QStringLiteral("王小明"));
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
@@ -635,7 +636,7 @@ private slots:
         f.type(QStringLiteral("123456"), QStringLiteral("1234"));
         QCOMPARE(f.box.shown().size(), 1);
         QVERIFY(!f.box.shown().at(0).prompt.isEmpty());
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(f.box.shown().at(0).title, QString());
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         QVERIFY(f->picLogin->Visible());

@@ -5,6 +5,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
+#include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
@@ -279,7 +280,7 @@ private slots:
         Screen::setMousePointer(MousePointer::vbHourglass);
         f->imgDisk_Click(0);
         QCOMPARE(f.box.shown().size(), 1);
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(f.box.shown().at(0).title, QString());
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         QCOMPARE(f->lblmovie->Caption(), QStringLiteral("lblMovie"));

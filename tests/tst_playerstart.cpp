@@ -194,7 +194,7 @@ private slots:
         QVERIFY(!start(kind));
         QCOMPARE(box.shown().size(), 1);
         QCOMPARE(box.shown().at(0).prompt, QStringLiteral("無法建立播放元件"));
-        QCOMPARE(box.shown().at(0).style, 16);
+        QCOMPARE(box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(box.shown().at(0).title, title);
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         const PlayerWindow* window = playing(kind);

@@ -444,7 +444,7 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(box.shown().size(), 1);
         QCOMPARE(box.shown().at(0).prompt, QStringLiteral(":std::bad_alloc"));
-        QCOMPARE(box.shown().at(0).style, 16);
+        QCOMPARE(box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(box.shown().at(0).title, QString());
     }
 

@@ -4,6 +4,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Fonts.h"
+#include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "startup/Module1.h"
 
@@ -278,7 +279,7 @@ private slots:
         f.server.answer(kWeeks, cut);
         f->cmbClass->setListIndex(0);
         QCOMPARE(f.box.shown().size(), 1);
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(f.box.shown().at(0).title, QString());
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         QCOMPARE(f.titlesShown(), blanks({}));
@@ -339,7 +340,7 @@ private slots:
         // Back on: the rebuild stops at the short row and the page is not redrawn.
         f->chkShowOK->setValue(1);
         QCOMPARE(f.box.shown().size(), 3);
-        QCOMPARE(f.box.shown().at(2).style, 16);
+        QCOMPARE(f.box.shown().at(2).style, MsgStyle::vbCritical);
         QCOMPARE(f->List1.ListCount(), 1);
         QCOMPARE(f.titlesShown(), blanks({"甲", "短"}));
     }
@@ -490,7 +491,7 @@ private slots:
         f.server.answer(kWeeks, reply);
         QCOMPARE(f->LoadWeekList(QStringLiteral("7")), result);
         QCOMPARE(f.box.shown().size(), 1);
-        QCOMPARE(f.box.shown().at(0).style, 16);
+        QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QCOMPARE(f.box.shown().at(0).title, QStringLiteral("rivadi"));
         QCOMPARE(Screen::mousePointer(), MousePointer::vbHourglass);
         Screen::setMousePointer(MousePointer::vbDefault);
