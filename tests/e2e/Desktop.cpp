@@ -139,6 +139,13 @@ void Desktop::click(QPoint at) {
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void Desktop::doubleClick(QPoint at) {
+    xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+    QThread::msleep(80);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+             QStringLiteral("120"), QStringLiteral("1")});
+}
+
 void Desktop::type(const QString& text) {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("120"), text});
 }

@@ -30,6 +30,7 @@ public:
 
     // The student's hands.
     static void click(QPoint at);
+    static void doubleClick(QPoint at);
     static void type(const QString& text);
     static void key(const QString& name);
 

@@ -55,6 +55,13 @@ const QString math = QStringLiteral("M201"), mathGroup = QStringLiteral("G11");
 const QString english = QStringLiteral("E201"), englishGroup = QStringLiteral("G12");
 const QString week = QStringLiteral("2"), weekStatus = QStringLiteral("2");
 
+// Types the student's number and password into the login panel, as a student does.
+void typeLogin(const Session& s, const Student& who) {
+    click(s, Layout(s).txtSN());
+    Desktop::type(who.number);
+    Desktop::type(who.password);
+}
+
 QList<Expected> signIn(const Pages& p, const Student& s) {
     return {p.stuLogin(s), p.checkMac(s), p.classList1(s), p.classPoint(s, math), p.classList2(s, mathGroup, math)};
 }
@@ -354,20 +361,77 @@ void lockOutRoad(Session& s, const Pages& p) {
                 throw Failure("the lock-out window closed after " + std::to_string(ms) + " ms, not about 10 s");
         });
     s.step(
-        QStringLiteral("sign in with the right password"),
-        [&] {
-            click(s, Layout(s).txtSN());
-            Desktop::type(wang.number);
-            Desktop::type(wang.password);
-        },
-        signIn(p, wang));
+        QStringLiteral("sign in with the right password"), [&] { typeLogin(s, wang); }, signIn(p, wang));
     closeTheProgram(s);
+}
+
+// The main window closed while the error picture of a wrong password shows: the program ends at
+// once, and well. The client reads nothing from its command line, Qt's own options included: with
+// them it still opens on this screen.
+void closedWhileWaitingRoad(Session& s, const Pages& p) {
+    const Student wrong{wang.number, QStringLiteral("0000")};
+    s.step(QStringLiteral("start with Qt's options on the command line"),
+           [&] {
+               s.start({QStringLiteral("-platform"), QStringLiteral("offscreen")});
+           },
+           {});
+    // Beside the fields, where the error picture covers the words 學號 and 密碼.
+    auto besideFields = [&] { return s.area(Layout::in(Layout(s).picLogin(), 60, 1400, 840, 1200)); };
+    QImage words;
+    s.step(
+        QStringLiteral("a wrong password, and the window closed during the error picture"),
+        [&] {
+            words = s.settled(besideFields());
+            typeLogin(s, wrong);
+            s.waitFor(QStringLiteral("the error picture"), 10000,
+                      [&] { return !similar(s.shot(besideFields()), words, 20); });
+            Desktop::key(QStringLiteral("alt+F4"));
+        },
+        {p.stuLogin(wrong)}, [&] { s.waitForExit(15000); });
+}
+
+// 確定收看 double-clicked: the records go once and the parts panel opens; the second press, on the
+// part button that the panel shows under the pointer, starts nothing.
+void doubleClickRoad(Session& s, const Pages& p) {
+    Before before{s, {}, {}};
+    s.step(QStringLiteral("start"), [&] { s.start(); }, {});
+    s.step(
+        QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
+    s.step(
+        QStringLiteral("press the watch button of the first row"),
+        [&] {
+            before.take(Layout(s).picPoint());
+            click(s, Layout(s).lblGoSee0());
+        },
+        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+    s.step(
+        QStringLiteral("double-click 確定收看 where part 2's button comes"),
+        [&] {
+            before.take(Layout(s).picDisk());
+            const QRectF ok = Layout(s).picPointOK();
+            const QRectF part2 = Layout(s).imgDisk(1);
+            if (!ok.intersects(part2))
+                throw Failure("part 2's button does not lie under 確定收看");
+            Desktop::doubleClick(s.area(ok.intersected(part2)).center());
+        },
+        confirm(p),
+        [&] {
+            before.changed(QStringLiteral("the parts panel"));
+            QThread::msleep(2000);
+            if (overlays(s).player)
+                throw Failure("a player window opened");
+        });
+    s.step(
+        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
+        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
 }
 
 const QList<Road> all{
     {QStringLiteral("lesson"), lessonRoad},
     {QStringLiteral("third-device"), thirdDeviceRoad},
     {QStringLiteral("lock-out"), lockOutRoad},
+    {QStringLiteral("closed-while-waiting"), closedWhileWaitingRoad},
+    {QStringLiteral("double-click"), doubleClickRoad},
 };
 
 } // namespace

@@ -61,7 +61,7 @@ QString Session::pidPath() const {
     return config_.work + '/' + name_ + QStringLiteral("-client.pid");
 }
 
-void Session::start() {
+void Session::start(const QStringList& arguments) {
     const QString home = config_.work + '/' + name_ + QStringLiteral("-home");
     QDir(home).removeRecursively();
     QDir().mkpath(home);
@@ -79,7 +79,7 @@ void Session::start() {
     client_->setProcessEnvironment(env);
     client_->setProcessChannelMode(QProcess::MergedChannels);
     client_->setStandardOutputFile(config_.work + '/' + name_ + QStringLiteral("-client.out"));
-    client_->start(config_.client, {});
+    client_->start(config_.client, arguments);
     if (!client_->waitForStarted(10000))
         throw Failure("the client " + config_.client.toStdString() + " did not start");
     // So that the script can end a client that this run leaves behind when it is itself ended.

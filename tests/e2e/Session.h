@@ -35,7 +35,8 @@ public:
               const Check& check = {});
 
     // The client.
-    void start();                    // starts the client and waits for its main window, maximised
+    // Starts the client with these arguments and waits for its main window, maximised.
+    void start(const QStringList& arguments = {});
     void waitForExit(int timeoutMs); // the client must end, and with exit code 0
     qint64 pid() const;
     bool running() const;
