@@ -16,9 +16,9 @@ struct ClassKey;
 // The main window: every panel of the client lives here. Its implementation is split by topic:
 // frmMain.cpp (the controls), frmMain_load.cpp (load, tenant settings, the desktop shortcut),
 // frmMain_login.cpp (the login), frmMain_weeks.cpp (the classes and the week pages),
-// frmMain_notes.cpp (a week's notes, the class points and the week re-check), frmMain_lesson.cpp
-// (the watch button, the points prompt, the records), frmMain_part.cpp (the parts panel and the movie
-// request), frmMain_playerstart.cpp (the player start and its error panel), frmMain_vlcsetup.cpp
+// frmMain_notes.cpp (a week's notes), frmMain_recheck.cpp (the class points and the week re-check),
+// frmMain_lesson.cpp (the watch button, the points prompt, the records), frmMain_part.cpp (the parts
+// panel and the movie request), frmMain_playerstart.cpp (the player start and its error panel), frmMain_vlcsetup.cpp
 // (the VLC player's packages), frmMain_leaving.cpp (the ways out and the session limits),
 // frmMain_layout.cpp (the layout) and frmMain_skins.cpp (the skins and the press and release).
 class frmMain : public Form, public PlayerHost {

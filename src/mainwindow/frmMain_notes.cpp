@@ -1,5 +1,4 @@
-// The balance of the chosen class, the re-check of a week against a fresh week list, and the
-// week-notes panel.
+// The week-notes panel.
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
@@ -30,46 +29,6 @@ void frmMain::createNotesControls() {
     picWeekNoteClose->setPointer(Qt::PointingHandCursor);
 
     connect(picWeekNoteClose, &Image::Click, this, &frmMain::picWeekNoteClose_Click);
-}
-
-void frmMain::ShowClassPoints() {
-    lblPoint->setCaption(QString());
-    lblPoint->Tag.clear();
-    const std::optional<Protocol::ClassKey> key = Protocol::ReadClassKey(chosenClassKey());
-    if (!key)
-        return;
-    const QString answer = mWinhttp::HttpGet(Protocol::GetClassPointUrl(
-        ServerHost, student(), key->classId, Protocol::RandomKey()));
-    // The balance shows as the number that the points prompt acts on: " 3" as 3, and a number beyond
-    // the range of numbers ("1e309") as none, 0.
-    const QString points = Protocol::NumberText(Protocol::IsNumeric(answer) ? Protocol::LeadingNumber(answer) : 0);
-    lblPoint->setCaption(QStringLiteral("(剩") + points + QStringLiteral("點)"));
-    lblPoint->Tag = points;
-}
-
-bool frmMain::LoadWeekList(const QString& weekId) {
-    const short page = CurrentPage;
-    bool found = false;
-    try {
-        if (!Protocol::IsNumeric(weekId))
-            return false;
-        const std::optional<Protocol::ClassKey> key = Protocol::ReadClassKey(chosenClassKey());
-        if (!key)
-            return false;
-        if (FetchWeekRows(*key).isEmpty())
-            return false;
-        const double wanted = Protocol::LeadingNumber(weekId);
-        for (const QString& row : List0.Items()) {
-            const std::optional<Protocol::WeekRow> week = Protocol::ReadWeekRow(row);
-            if (week && Protocol::LeadingNumber(week->weekId) == wanted && Protocol::IsWatchable(week->status))
-                found = true;
-        }
-        rebuildWeekFilter();
-        ShowWeekPage(page);
-    } catch (const VbError& e) {
-        MsgBoxW(e.description(), MsgStyle::vbCritical, QStringLiteral("rivadi"));
-    }
-    return found;
 }
 
 void frmMain::lblWeekNote_Click(int index) {
