@@ -219,6 +219,54 @@ private slots:
         QVERIFY(box.shown().isEmpty());
     }
 
+    // Every difference of a school comes from its server row: the desktop shortcut of L358, the
+    // looks of L358 and L374, the class notice of L451 and L310, the session limits of L451. Codes
+    // are compared exactly: a longer code, a lower-case one and a "W" code take none of them.
+    void schoolDifferences_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("shortcut");
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<qint64>("loginLimit"); // -1: no limits
+        QTest::addColumn<qint64>("lessonLimit");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QString>("loginBox");
+        QTest::addColumn<QStringList>("rowPictures"); // released, pressed, column header
+        const QStringList codes = {"L310", "L374", "L439", "M580",  "L358", "L427", "L451", "L392",  "L415", "L342",
+                                   "L326", "L386", "L463", "W6094", "W451", "X000", "l358", "L4510", "L45",  ""};
+        for (const QString& code : codes) {
+            const bool l358 = code == QLatin1String("L358");
+            const bool l374 = code == QLatin1String("L374");
+            const bool l451 = code == QLatin1String("L451");
+            QTest::newRow(code.isEmpty() ? "empty" : qPrintable(code))
+                << code << l358 << (l451 || code == QLatin1String("L310")) << qint64(l451 ? 361 : -1)
+                << qint64(l451 ? 300 : -1)
+                << (l358   ? "PicL358"
+                    : l374 ? "PicL374"
+                           : "PicCommon")
+                << (l358 || l374 ? "imgLoginBoxWhite" : "imgLoginBoxCommon")
+                << (l358 ? QStringList{"imgGoUp_L358", "imgGoDown_L358", "imgBigL358"} : QStringList{"", "", ""});
+        }
+    }
+    void schoolDifferences() {
+        QFETCH(QString, code);
+        QFETCH(bool, shortcut);
+        QFETCH(bool, notice);
+        QFETCH(qint64, loginLimit);
+        QFETCH(qint64, lessonLimit);
+        QFETCH(QString, background);
+        QFETCH(QString, loginBox);
+        QFETCH(QStringList, rowPictures);
+        const TenantTable::ServerRow& row = TenantTable::serverRow(code);
+        QCOMPARE(row.desktopShortcut, shortcut);
+        QCOMPARE(row.classNotice, notice);
+        QCOMPARE(row.sessionLimits ? row.sessionLimits->afterLogin : -1, loginLimit);
+        QCOMPARE(row.sessionLimits ? row.sessionLimits->afterConfirmation : -1, lessonLimit);
+        QCOMPARE(row.look.background, background);
+        QCOMPARE(row.look.skin.loginBox, loginBox);
+        QCOMPARE(row.look.skin.panelPicture.isEmpty(), loginBox == QLatin1String("imgLoginBoxWhite"));
+        QCOMPARE((QStringList{row.look.rowButtonUp, row.look.rowButtonDown, row.look.rowHeader}), rowPictures);
+    }
+
     // The texts of every row of both lookups in the school's words: a title, a status line of the
     // title, " TEL: " and a telephone with its area code in brackets, a contact text of a name,
     // " TEL: " and the telephone (the service provider's for W6094), and the notes of the panels.

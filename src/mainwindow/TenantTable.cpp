@@ -6,23 +6,39 @@ namespace TenantTable {
 namespace {
 
 // The school servers. The addresses are settings of each school.
+ServerRow row(const char* key, const char* host, const char* exe) {
+    ServerRow r;
+    r.key = QString::fromLatin1(key);
+    r.serverHost = QString::fromLatin1(host);
+    r.exeName = QString::fromLatin1(exe);
+    return r;
+}
+
+// The school servers. The addresses are settings of each school.
 const QList<ServerRow>& serverRows() {
     static const QList<ServerRow> rows = [] {
-        auto row = [](const char* key, const char* host, const char* exe) {
-            return ServerRow{QString::fromLatin1(key), QString::fromLatin1(host), QString::fromLatin1(exe), 6, true, {}, {}, {}, {}};
-        };
         QList<ServerRow> r;
-        r << row("L310", "192.0.2.10:8080", "");
-        r << row("L374", "192.0.2.74", "");
+        ServerRow l310 = row("L310", "192.0.2.10:8080", "");
+        l310.classNotice = true;
+        r << l310;
+        ServerRow l374 = row("L374", "192.0.2.74", "");
+        l374.look = {QStringLiteral("PicL374"), whiteSkin, {}, {}, {}};
+        r << l374;
         r << row("L439", "192.0.2.39", "Corvel_DVD.exe");
         r << row("M580", "198.51.100.80", "Mistra_DVD.exe");
-        r << row("L358", "192.0.2.58", "Olvenor_DVD.exe");
+        ServerRow l358 = row("L358", "192.0.2.58", "Olvenor_DVD.exe");
+        l358.look = {QStringLiteral("PicL358"), whiteSkin, QStringLiteral("imgGoUp_L358"),
+                     QStringLiteral("imgGoDown_L358"), QStringLiteral("imgBigL358")};
+        l358.desktopShortcut = true;
+        r << l358;
         r << row("L427", "192.0.2.27", "Zuppin_DVD.exe");
         ServerRow l451 = row("L451", "192.0.2.51", "Fendral_DVD.exe");
         l451.deviceNote = QStringLiteral("(電腦共2台)");
         l451.pointNote1 = QStringLiteral("註：1. 同一堂課扣完點數後，必須於【5小時內看完整堂課程】，");
         l451.pointNote2a = QStringLiteral("2. 只能從2台固定設備登入，第3台將無法順利登入。");
         l451.pointNote2b = QString();
+        l451.classNotice = true;
+        l451.sessionLimits = SessionLimits{361, 300};
         r << l451;
         r << row("L392", "203.0.113.92", "Pandry_DVD.exe");
         r << row("L415", "203.0.113.15", "Ruvik_DVD.exe");
@@ -40,8 +56,8 @@ const QList<ServerRow>& serverRows() {
 }
 
 const ServerRow& defaultServerRow() {
-    static const ServerRow row{QString(), QStringLiteral("192.168.50.10:8080"), QStringLiteral("QZ_DVD.exe"), 6, true, {}, {}, {}, {}};
-    return row;
+    static const ServerRow r = row("", "192.168.50.10:8080", "QZ_DVD.exe");
+    return r;
 }
 
 struct School {

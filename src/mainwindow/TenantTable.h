@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 
 // The built-in tenant table: two lookups on the school code, each taking its first match.
@@ -11,14 +12,50 @@ inline const QString defaultPointNote1 = QStringLiteral("註：1. 同一堂課�
 inline const QString defaultPointNote2a = QStringLiteral("2. 只能從2台固定設備(電腦或手機或平板共2台)登入，");
 inline const QString defaultPointNote2b = QStringLiteral("第3台將無法順利登入。");
 
+// The panels' skin: the panels' picture (empty: their own colour shows), the frames of the two login
+// fields, the VLC download button and the background colour (0xBBGGRR) of the player choice.
+struct Skin {
+    QString panelPicture;
+    QString loginBox;
+    QString vlcButton;
+    unsigned long optionBack;
+};
+
+inline const Skin commonSkin{QStringLiteral("PicBoxCommon"), QStringLiteral("imgLoginBoxCommon"),
+                             QStringLiteral("imgVLCG"), 0xEEF3F9};
+inline const Skin whiteSkin{QString(), QStringLiteral("imgLoginBoxWhite"), QStringLiteral("imgVLCW"), 0xFFFFFF};
+
+// A school's look: the background picture, the skin, and the school's own week-row buttons and
+// header of the button column (empty: the common ones stay).
+struct Look {
+    QString background;
+    Skin skin;
+    QString rowButtonUp;
+    QString rowButtonDown;
+    QString rowHeader;
+};
+
+inline const Look commonLook{QStringLiteral("PicCommon"), commonSkin, {}, {}, {}};
+
+// The leave-play timer's limits: minutes after the login, and after a lesson's confirmation.
+struct SessionLimits {
+    qint64 afterLogin;
+    qint64 afterConfirmation;
+};
+
+// Every difference of a school is a field of its row.
 struct ServerRow {
-    QString key;           // a school code, "W*", or empty for the default row
-    QString serverHost;    // host or IPv4 address, optionally ":" and a port
-    QString exeName;       // empty: the row does not set it
-    short studentNoLength; // 6, or 7
-    bool filterOffered;    // whether imgShowOK and chkShowOK are shown
-    std::optional<QString> deviceNote;                       // the row's own notes, when it has them
+    QString key;                       // a school code, "W*", or empty for the default row
+    QString serverHost;                // host or IPv4 address, optionally ":" and a port
+    QString exeName;                   // empty: the row does not set it
+    short studentNoLength = 6;         // 6, or 7
+    bool filterOffered = true;         // whether imgShowOK and chkShowOK are shown
+    std::optional<QString> deviceNote; // the row's own notes, when it has them
     std::optional<QString> pointNote1, pointNote2a, pointNote2b;
+    Look look = commonLook;
+    bool desktopShortcut = false;               // made once per user at the main window's load
+    bool classNotice = false;                   // picClassInform shown after a good login
+    std::optional<SessionLimits> sessionLimits; // none: the leave-play timer stops at its first tick
 };
 
 struct TitleRow {

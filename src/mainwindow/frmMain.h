@@ -8,6 +8,9 @@
 #include <exception>
 
 class QMenu;
+namespace TenantTable {
+struct Skin;
+}
 namespace Protocol {
 struct Student;
 struct ClassKey;
@@ -363,9 +366,7 @@ private:
     // ---- Skins
     void createSkinsControls();
     void connectGoSeePress(int index);
-    void applySkin(const QString& panelPicture, const QString& loginBox, const QString& vlcButton,
-                   const QColor& optionBack);
-    void applyWhiteSkin();
+    void applySkin(const TenantTable::Skin& skin);
     void showPressed(PictureBox* box, bool pressed);
     void paintBackgroundDue();
     // Until the window's first paint, the background that the last layout run would paint: the

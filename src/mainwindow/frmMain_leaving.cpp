@@ -1,5 +1,6 @@
 // The ways out: the back road, the logout, closing the main window, and the session limits of the
 // leave-play timer.
+#include "mainwindow/TenantTable.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -15,11 +16,6 @@ using namespace Module1;
 namespace {
 const QString kVlcPlayer = QStringLiteral("frmVLCPlayer");
 const QString kWmpPlayer = QStringLiteral("frmWMPPlayer");
-
-// The school whose sessions have time limits.
-const QString kLimitedSchool = QStringLiteral("L451");
-const qint64 kLoginLimitMinutes = 361;
-const qint64 kLessonLimitMinutes = 300;
 
 // A stored time (TimeTextFormat); invalid for any text that is no such time.
 QDateTime storedTime(const QString& text) {
@@ -175,13 +171,14 @@ void frmMain::Form_Unload(int& cancel) {
 // Every minute: for the one school with session limits, the login limit returns the student to the
 // login panel and the lesson limit ends the lesson. The timer leaves the mouse pointer alone.
 void frmMain::TimerLeavePlay_Timer() {
-    if (SchoolCode != kLimitedSchool) {
+    const std::optional<TenantTable::SessionLimits> limits = TenantTable::serverRow(SchoolCode).sessionLimits;
+    if (!limits) {
         TimerLeavePlay->setEnabled(false);
         return;
     }
     const QDateTime now = Now();
     const QDateTime login = storedTime(lblLoginTime->Caption());
-    if (login.isValid() && minutesBetween(login, now) >= kLoginLimitMinutes) {
+    if (login.isValid() && minutesBetween(login, now) >= limits->afterLogin) {
         picWeekNote->hide();
         picPoint->hide();
         lblStartPlayTime->setCaption(QString());
@@ -197,7 +194,7 @@ void frmMain::TimerLeavePlay_Timer() {
     }
 
     const QDateTime start = storedTime(lblStartPlayTime->Caption());
-    if (!start.isValid() || minutesBetween(start, now) < kLessonLimitMinutes)
+    if (!start.isValid() || minutesBetween(start, now) < limits->afterConfirmation)
         return;
     ClosePlayerWindows(PlayersOrder::VlcFirst);
     try {

@@ -15,7 +15,7 @@ using namespace Module1;
 
 void frmMain::Form_Load() {
     try {
-        if (SchoolCode == QLatin1String("L358"))
+        if (TenantTable::serverRow(SchoolCode).desktopShortcut)
             CreateShortcutOnce();
         Screen::setMousePointer(MousePointer::vbHourglass);
         try {

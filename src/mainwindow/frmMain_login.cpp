@@ -1,5 +1,6 @@
 // The login with the device check and the lock-outs, the class list, and the two panels that a
 // login opens: the two-device panel and the class notice.
+#include "mainwindow/TenantTable.h"
 #include "mainwindow/frmErrTooMany.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Clock.h"
@@ -194,9 +195,8 @@ void frmMain::cmdOK_Click() {
                 MsgBoxW(QStringLiteral("讀取設備名稱發生問題"), MsgStyle::vbCritical);
                 return;
             }
-            const QString device =
-                mWinhttp::HttpGet(Protocol::CheckMacUrl(ServerHost, student(), address,
-                                                        ReadComputerName(), Protocol::RandomKey()));
+            const QString device = mWinhttp::HttpGet(
+                Protocol::CheckMacUrl(ServerHost, student(), address, ReadComputerName(), Protocol::RandomKey()));
             if (device == QLatin1String("2")) {
                 Screen::setMousePointer(MousePointer::vbDefault);
                 picDeviceError->show();
@@ -227,7 +227,7 @@ void frmMain::cmdOK_Click() {
         picLogin->hide();
         picClass->show();
         SignedIn = true;
-        const bool notice = SchoolCode == QLatin1String("L451") || SchoolCode == QLatin1String("L310");
+        const bool notice = TenantTable::serverRow(SchoolCode).classNotice;
         picClassInform->setVisible(notice);
         if (notice)
             picClassInform->ZOrder(0);

@@ -1,5 +1,6 @@
 // The school's look: the background painted at the window's size, the skin pictures of the panels,
 // and the picture buttons that show a pressed picture or colour while the mouse button is down.
+#include "mainwindow/TenantTable.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmTemp.h"
 #include "platform/Pictures.h"
@@ -118,27 +119,18 @@ void frmMain::LoadImage() {
         if (firstPaintDone_)
             paintBackgroundDue();
     };
-    if (SchoolCode == QLatin1String("L358")) {
-        resumeNext([&] { paint(QStringLiteral("PicL358")); });
+    const TenantTable::Look& look = TenantTable::serverRow(SchoolCode).look;
+    resumeNext([&] { paint(look.background); });
+    if (!look.rowButtonUp.isEmpty()) {
         // The week rows take the school's own buttons, pressed and released alike.
         for (Image* row : lblGoSee)
-            resumeNext([&] { row->setPicture(stored(QStringLiteral("imgGoUp_L358"))); });
-        resumeNext([] {
-            Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoUp"), stored(QStringLiteral("imgGoUp_L358")));
-        });
-        resumeNext([] {
-            Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoDown"), stored(QStringLiteral("imgGoDown_L358")));
-        });
-        applyWhiteSkin();
-        resumeNext([&] { imgGoBig->setPicture(stored(QStringLiteral("imgBigL358"))); });
-    } else if (SchoolCode == QLatin1String("L374")) {
-        resumeNext([&] { paint(QStringLiteral("PicL374")); });
-        applyWhiteSkin();
-    } else {
-        resumeNext([&] { paint(QStringLiteral("PicCommon")); });
-        applySkin(QStringLiteral("PicBoxCommon"), QStringLiteral("imgLoginBoxCommon"), QStringLiteral("imgVLCG"),
-                  vbColor(0xEEF3F9));
+            resumeNext([&] { row->setPicture(stored(look.rowButtonUp)); });
+        resumeNext([&] { Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoUp"), stored(look.rowButtonUp)); });
+        resumeNext([&] { Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoDown"), stored(look.rowButtonDown)); });
     }
+    applySkin(look.skin);
+    if (!look.rowHeader.isEmpty())
+        resumeNext([&] { imgGoBig->setPicture(stored(look.rowHeader)); });
 }
 
 // Paints the background that is due into the canvas, and the main window's picture becomes the
@@ -161,22 +153,17 @@ void frmMain::paintEvent(QPaintEvent* event) {
 
 // The skin's rows in order: the panels' picture (none: their own colour shows), the frames of the
 // two login fields, the VLC download button and the background of the player choice.
-void frmMain::applySkin(const QString& panelPicture, const QString& loginBox, const QString& vlcButton,
-                        const QColor& optionBack) {
-    const QPixmap panel = panelPicture.isEmpty() ? QPixmap() : stored(panelPicture);
+void frmMain::applySkin(const TenantTable::Skin& skin) {
+    const QPixmap panel = skin.panelPicture.isEmpty() ? QPixmap() : stored(skin.panelPicture);
+    const QColor optionBack = vbColor(skin.optionBack);
     resumeNext([&] { picLogin->setPicture(panel); });
     resumeNext([&] { picClass->setPicture(panel); });
     resumeNext([&] { picDisk->setPicture(panel); });
-    resumeNext([&] { picLoginSN->setPicture(stored(loginBox)); });
-    resumeNext([&] { PicLoginPass->setPicture(stored(loginBox)); });
-    resumeNext([&] { imgDiskVLC->setPicture(stored(vlcButton)); });
+    resumeNext([&] { picLoginSN->setPicture(stored(skin.loginBox)); });
+    resumeNext([&] { PicLoginPass->setPicture(stored(skin.loginBox)); });
+    resumeNext([&] { imgDiskVLC->setPicture(stored(skin.vlcButton)); });
     resumeNext([&] { optWMP->setBackColor(optionBack); });
     resumeNext([&] { optVLC->setBackColor(optionBack); });
-}
-
-// The white skin of L358 and L374.
-void frmMain::applyWhiteSkin() {
-    applySkin(QString(), QStringLiteral("imgLoginBoxWhite"), QStringLiteral("imgVLCW"), vbColor(0xFFFFFF));
 }
 
 // ---- Press and release
