@@ -1,5 +1,6 @@
 // The fake server that the tests of every road talk to: its scripts, its record and its file serving.
 #include "FakeServer.h"
+#include "PagePaths.h"
 
 #include "service/mWinhttp.h"
 
@@ -34,21 +35,21 @@ class TestFakeServer : public QObject {
 private slots:
     void scriptsAndRecord() {
         FakeServer s;
-        s.answer("/SaveStuLogin.aspx", "0");
-        s.queue("/SaveStuLogin.aspx", "1");
-        QCOMPARE(mWinhttp::HttpGet(s.url("/SaveStuLogin.aspx?key=1")), QStringLiteral("0"));
-        QCOMPARE(mWinhttp::HttpGet(s.url("/SaveStuLogin.aspx?key=2")), QStringLiteral("1"));
-        QCOMPARE(mWinhttp::HttpGet(s.url("/SaveStuLogin.aspx?key=3")), QStringLiteral("1"));
+        s.answer(Page::Record, "0");
+        s.queue(Page::Record, "1");
+        QCOMPARE(mWinhttp::HttpGet(s.url(Page::Record + "?key=1")), QStringLiteral("0"));
+        QCOMPARE(mWinhttp::HttpGet(s.url(Page::Record + "?key=2")), QStringLiteral("1"));
+        QCOMPARE(mWinhttp::HttpGet(s.url(Page::Record + "?key=3")), QStringLiteral("1"));
         QCOMPARE(mWinhttp::HttpGet(s.url("/Other.aspx")), QStringLiteral("not scripted"));
-        QCOMPARE(s.targets(), (QStringList{"/SaveStuLogin.aspx?key=1", "/SaveStuLogin.aspx?key=2",
-                                           "/SaveStuLogin.aspx?key=3", "/Other.aspx"}));
-        QCOMPARE(s.count("/SaveStuLogin.aspx"), 3);
+        QCOMPARE(s.targets(), (QStringList{Page::Record + "?key=1", Page::Record + "?key=2", Page::Record + "?key=3",
+                                           "/Other.aspx"}));
+        QCOMPARE(s.count(Page::Record), 3);
         QCOMPARE(s.requests().at(0).query, QStringLiteral("key=1"));
         QVERIFY(s.waitForRequests(4, 0));
         s.clearRequests();
         QVERIFY(!s.waitForRequests(1, 10));
-        s.answer("/SaveStuLogin.aspx", "9");
-        QCOMPARE(mWinhttp::HttpGet(s.url("/SaveStuLogin.aspx")), QStringLiteral("9"));
+        s.answer(Page::Record, "9");
+        QCOMPARE(mWinhttp::HttpGet(s.url(Page::Record)), QStringLiteral("9"));
     }
 
     void servesFilesWithRanges() {

@@ -2,6 +2,7 @@
 // each of their waits, and double-clicks on the buttons of the lesson road.
 #include "FakePlayers.h"
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmErrTooMany.h"
 #include "mainwindow/frmMain.h"
@@ -12,7 +13,6 @@
 #include <QtTest>
 
 namespace {
-const QString kMovie = QStringLiteral("/GetMovieURLS3.aspx");
 
 // The roads to a handler that waits, and the moment of the wait at which the window is closed.
 enum Road {
@@ -88,7 +88,7 @@ private slots:
         case FailedLoginWait:
         case AfterFailedLogin:
         case LockOutWindow:
-            f.server.answer(QStringLiteral("/StuLogin.aspx"), "-1");
+            f.server.answer(Page::Login, "-1");
             // The third failure in a row: going on would lock the login.
             f->lblErrCount->setCaption(QStringLiteral("2"));
             action = [&] { f.type(QStringLiteral("123456"), QStringLiteral("9999")); };
@@ -180,8 +180,8 @@ private slots:
         f.server.clearRequests();
         doubleClick(ok);
         QVERIFY(f->picDisk->Visible());
-        QCOMPARE(f.targetsOf(QStringLiteral("/SaveStuLogin.aspx")).size(), 1);
-        QVERIFY(f.mediaTargetsOf(kMovie).isEmpty());
+        QCOMPARE(f.targetsOf(Page::Record).size(), 1);
+        QVERIFY(f.mediaTargetsOf(Page::Movie).isEmpty());
         QVERIFY(!Forms::find<frmVLCPlayer>());
     }
 
@@ -192,8 +192,8 @@ private slots:
         f.server.clearRequests();
         doubleClick(f->lblGoSee[0]);
         QVERIFY(f->picPoint->Visible());
-        QCOMPARE(f.targetsOf(QStringLiteral("/MovieList.aspx")).size(), 1);
-        QCOMPARE(f.targetsOf(QStringLiteral("/CheckPoint.aspx")).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Parts).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Price).size(), 1);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "FakePlayers.h"
 #include "HostileServer.h"
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
@@ -25,7 +26,6 @@ Q_DECLARE_METATYPE(HostileServer::Way)
 using namespace Module1;
 
 namespace {
-const QString kMovie = QStringLiteral("/GetMovieURLS3.aspx");
 
 // Signs in again as a student does after a failure: the fields emptied, the number and password typed.
 void signInAgain(MainWindowFixture& f) {
@@ -95,8 +95,8 @@ private slots:
     // it stays behind when the server answers properly again.
     void errorPageAsTheWeekList() {
         MainWindowFixture f;
-        f.server.answer(QStringLiteral("/ClassList2.aspx"), "<html><body><h1>Server Error in '/' Application.</h1>"
-                                                            "<br/>Runtime Error<br/></body></html>");
+        f.server.answer(Page::Weeks, "<html><body><h1>Server Error in '/' Application.</h1>"
+                                     "<br/>Runtime Error<br/></body></html>");
         f.type(QStringLiteral("123456"), QStringLiteral("1234"));
         QVERIFY(!f->SignedIn);
         QCOMPARE(f.box.shown().size(), 1);
@@ -121,7 +121,7 @@ private slots:
         LessonFixture f;
         const QString file =
             QUrl::fromLocalFile(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4")).toString();
-        f.media.answer(kMovie, file);
+        f.media.answer(Page::Movie, file);
         f.openLesson();
         choose == QLatin1String("lblWMP") ? f->lblWMP_Click() : f->lblVid_Click();
         f->imgDisk_Click(0);
@@ -140,7 +140,7 @@ private slots:
         FakePlayersGuard players;
         LessonFixture f;
         const QString name(100000, QChar(0x738B));
-        f.server.answer(QStringLiteral("/StuLogin.aspx"), QStringLiteral("1,") + name);
+        f.server.answer(Page::Login, QStringLiteral("1,") + name);
         QElapsedTimer clock;
         clock.start();
         f.openLesson();

@@ -2,6 +2,7 @@
 // and the two time limits of the leave-play timer, with what each sends to which server.
 #include "FakePlayers.h"
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
@@ -15,8 +16,6 @@
 using namespace Module1;
 
 namespace {
-const QString kLogout = QStringLiteral("/SaveStuLogout.aspx");
-const QString kWeeks = QStringLiteral("/ClassList2.aspx");
 
 QDateTime at(int h, int m, int s) {
     return QDateTime(QDate(2026, 12, 16), QTime(h, m, s));
@@ -124,7 +123,7 @@ private slots:
         QVERIFY(IsFormLoaded(QStringLiteral("frmVLCPlayer")));
         const QString pending = f->lblLogoutCmd->Caption();
         const QString start = f->lblStartPlayTime->Caption();
-        QVERIFY(pending.startsWith(QStringLiteral("http://") + f.server.hostPort() + kLogout + QLatin1Char('?')));
+        QVERIFY(pending.startsWith(QStringLiteral("http://") + f.server.hostPort() + Page::Logout + QLatin1Char('?')));
         f.server.clearRequests();
         f.media.clearRequests();
         f.box.clear();
@@ -132,10 +131,10 @@ private slots:
         leave(f, way);
 
         const QString target = pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size());
-        QCOMPARE(f.targetsOf(kLogout), toSchool ? QStringList{target} : QStringList());
+        QCOMPARE(f.targetsOf(Page::Logout), toSchool ? QStringList{target} : QStringList());
         // The copy is the same path and query, on the media host.
-        QCOMPARE(f.mediaTargetsOf(kLogout), toMedia ? QStringList{target} : QStringList());
-        QCOMPARE(f.targetsOf(kWeeks).size(), weekReads);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout), toMedia ? QStringList{target} : QStringList());
+        QCOMPARE(f.targetsOf(Page::Weeks).size(), weekReads);
         QCOMPARE(f.box.shown().size(), asked ? 1 : 0);
         if (asked) {
             QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("確定要登出?"));
@@ -180,8 +179,8 @@ private slots:
         f.server.clearRequests();
         f.media.clearRequests();
         leave(f, way);
-        QCOMPARE(f.targetsOf(kLogout).size(), 0);
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 0);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 0);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), 0);
         QCOMPARE(f->lblLogoutCmd->Caption(), text);
     }
 
@@ -192,8 +191,8 @@ private slots:
         f->lblPrevious_Click();
         f.box.setNextAnswer(MsgAnswer::vbOK);
         f->lblLogOut_Click();
-        QCOMPARE(f.targetsOf(kLogout).size(), 1);
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), 1);
     }
 
     void backRoadWhenNobodyIsSignedIn_data() {
@@ -205,12 +204,12 @@ private slots:
         QFETCH(bool, failedAttempt);
         LessonFixture f;
         if (failedAttempt) {
-            f.server.answer(QStringLiteral("/StuLogin.aspx"), "-1");
+            f.server.answer(Page::Login, "-1");
             f.type(QStringLiteral("123456"), QStringLiteral("1234"));
             QCOMPARE(StudentNo, QStringLiteral("123456"));
             QVERIFY(!f->SignedIn);
         }
-        f->lblLogoutCmd->setCaption(f.server.url(kLogout + QStringLiteral("?Code=")));
+        f->lblLogoutCmd->setCaption(f.server.url(Page::Logout + QStringLiteral("?Code=")));
         f.server.clearRequests();
         Forms::use<frmWater>()->Show();
         f->lblPrevious_Click();
@@ -236,8 +235,8 @@ private slots:
         f.openLesson();
         const QString pending = f->lblLogoutCmd->Caption();
         f->lblPrevious_Click();
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 1);
-        QVERIFY(!f.mediaTargetsOf(kLogout).at(0).contains(QString::number(f.server.port())));
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), 1);
+        QVERIFY(!f.mediaTargetsOf(Page::Logout).at(0).contains(QString::number(f.server.port())));
         QVERIFY(pending.contains(QLatin1Char(':') + QString::number(f.server.port()) + QLatin1Char('/')));
     }
 
@@ -247,11 +246,11 @@ private slots:
         LessonFixture f;
         f.openLesson();
         const QString pending = f->lblLogoutCmd->Caption();
-        f.server.answer(kLogout, dropped());
+        f.server.answer(Page::Logout, dropped());
         f.box.clear();
         f->lblPrevious_Click();
-        QCOMPARE(f.targetsOf(kLogout).size(), 1);
-        QCOMPARE(f.mediaTargetsOf(kLogout),
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout),
                  QStringList{pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size())});
         QCOMPARE(f->lblLogoutCmd->Caption(), QString());
         QVERIFY(f.box.shown().isEmpty());
@@ -288,7 +287,7 @@ private slots:
         LessonFixture f(QStringLiteral("L451"));
         f.openLesson();
         const QString pending = f->lblLogoutCmd->Caption();
-        f.server.answer(kLogout, dropped());
+        f.server.answer(Page::Logout, dropped());
         f.box.clear();
         Screen::setMousePointer(MousePointer::vbHourglass);
         leave(f, way);
@@ -303,7 +302,7 @@ private slots:
         QVERIFY(!f->picPoint->Visible());
         QCOMPARE(panelShown(f.window()), QStringLiteral("parts"));
         // Once the school's server answers again, the request goes.
-        f.server.answer(kLogout, "1");
+        f.server.answer(Page::Logout, "1");
         leave(f, way);
         QVERIFY(!f->SignedIn);
         QCOMPARE(f->lblLogoutCmd->Caption(), QString());
@@ -397,10 +396,10 @@ private slots:
         f.media.clearRequests();
         tickAt(f, tick);
         QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), !acts);
-        QCOMPARE(f.targetsOf(kWeeks).size(), acts ? 1 : 0);
+        QCOMPARE(f.targetsOf(Page::Weeks).size(), acts ? 1 : 0);
         QCOMPARE(panelShown(f.window()), acts ? QStringLiteral("class") : QStringLiteral("parts"));
-        QCOMPARE(f.targetsOf(kLogout).size(), acts ? 1 : 0);
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), acts ? 1 : 0);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), acts ? 1 : 0);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), acts ? 1 : 0);
         QCOMPARE(f->TimerLeavePlay->Enabled(), !acts);
         QVERIFY(f->SignedIn);
     }
@@ -409,7 +408,7 @@ private slots:
         LessonFixture f(QStringLiteral("L451"));
         f.openLesson();
         const QString start = f->lblStartPlayTime->Caption();
-        f.server.answer(kWeeks, dropped());
+        f.server.answer(Page::Weeks, dropped());
         f.box.clear();
         Screen::setMousePointer(MousePointer::vbHourglass);
         tickAt(f, at(15, 0, 30));
@@ -418,11 +417,11 @@ private slots:
         QCOMPARE(Screen::mousePointer(), MousePointer::vbHourglass);
         QVERIFY(f->TimerLeavePlay->Enabled());
         QCOMPARE(f->lblStartPlayTime->Caption(), start);
-        QCOMPARE(f.targetsOf(kLogout).size(), 0);
-        f.server.answer(kWeeks, LessonFixture::kWeekRow);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 0);
+        f.server.answer(Page::Weeks, LessonFixture::kWeekRow);
         tickAt(f, at(15, 1, 30));
         QCOMPARE(panelShown(f.window()), QStringLiteral("class"));
-        QCOMPARE(f.targetsOf(kLogout).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 1);
         QVERIFY(!f->TimerLeavePlay->Enabled());
     }
 
@@ -431,13 +430,13 @@ private slots:
         LessonFixture f;
         f.openLesson();
         f->imgDisk_Click(0);
-        f.server.answer(kLogout, dropped());
+        f.server.answer(Page::Logout, dropped());
         f.box.clear();
         QVERIFY(f->Unload(UnloadMode::vbFormControlMenu));
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
         QVERIFY(Forms::loaded().isEmpty());
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), 0);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), 0);
     }
 };
 

@@ -1,6 +1,7 @@
 // The watch button of a week row and the points prompt: the parts list, the session check, the
 // price, the two viewing records, the stored logout request and the opening of the parts panel.
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/MessageBox.h"
@@ -13,12 +14,6 @@
 using namespace Module1;
 
 namespace {
-const QString kWeeks = QStringLiteral("/ClassList2.aspx");
-const QString kPoints = QStringLiteral("/GetClassPoint.aspx");
-const QString kParts = QStringLiteral("/MovieList.aspx");
-const QString kPrice = QStringLiteral("/CheckPoint.aspx");
-const QString kSession = QStringLiteral("/KeepSession.aspx");
-const QString kRecord = QStringLiteral("/SaveStuLogin.aspx");
 const QString kReadError = QStringLiteral("讀取資料發生錯誤");
 const QString kCosts = QStringLiteral("補這堂課將扣 1 點，確定要補課?");
 const QString kFree = QStringLiteral("補這堂課不扣點，確定要補課?");
@@ -89,9 +84,9 @@ private slots:
 
         const QString row = LessonFixture::kWeekRow;
         const QString one = QStringLiteral("a,12,b");
-        const QStringList all{kWeeks, kPoints, kParts, kPrice};
-        const QStringList noPrice{kWeeks, kPoints, kParts};
-        const QStringList session{kSession};
+        const QStringList all{Page::Weeks, Page::Points, Page::Parts, Page::Price};
+        const QStringList noPrice{Page::Weeks, Page::Points, Page::Parts};
+        const QStringList session{Page::Session};
         const QString noPoints = QStringLiteral("點數不足, 無法補課, 請洽");
 
         QTest::newRow("row of three fields") << "第一週,C1,7" << one << "1"
@@ -106,7 +101,7 @@ private slots:
             << "12"
             << ""
             << "0:12"
-            << "" << 0 << kCosts << "2" << QStringList{kPoints, kParts, kPrice} << session;
+            << "" << 0 << kCosts << "2" << QStringList{Page::Points, Page::Parts, Page::Price} << session;
         QTest::newRow("empty parts, session fails") << row << ""
                                                     << "0"
                                                     << "1"
@@ -213,14 +208,14 @@ private slots:
                                                         << "" << 0 << kFree << "1" << all << session;
         QTest::newRow("parts list unreachable") << row << one << "1"
                                                 << "1"
-                                                << "12" << kParts << ""
+                                                << "12" << Page::Parts << ""
                                                 << "*" << 16 << ""
                                                 << "2" << noPrice << QStringList();
         QTest::newRow("balance unreachable") << row << one << "1"
                                              << "1"
-                                             << "12" << kPoints << ""
+                                             << "12" << Page::Points << ""
                                              << "*" << 16 << ""
-                                             << "2" << QStringList{kWeeks, kPoints} << QStringList();
+                                             << "2" << QStringList{Page::Weeks, Page::Points} << QStringList();
     }
     void watchAction() {
         QFETCH(QString, row);
@@ -240,10 +235,10 @@ private slots:
         LessonFixture f;
         f.signInToWeeks();
         f->lblGoSee[0]->Tag = row;
-        f.server.answer(kParts, parts);
-        f.server.answer(kPrice, price);
-        f.server.answer(kPoints, balance);
-        f.media.answer(kSession, session);
+        f.server.answer(Page::Parts, parts);
+        f.server.answer(Page::Price, price);
+        f.server.answer(Page::Points, balance);
+        f.media.answer(Page::Session, session);
         if (!broken.isEmpty())
             f.breakSchool(broken);
         f.server.clearRequests();
@@ -278,7 +273,7 @@ private slots:
         QCOMPARE(f->lblFlag->Caption(), flag);
         QCOMPARE(pages(f.server.targets()), schoolPages);
         QCOMPARE(pages(f.media.targets()), mediaPages);
-        for (const QString& t : f.targetsOf(kParts) + f.targetsOf(kPrice)) {
+        for (const QString& t : f.targetsOf(Page::Parts) + f.targetsOf(Page::Price)) {
             QCOMPARE(MainWindowFixture::param(t, QStringLiteral("MovieID")), row.section(QLatin1Char(','), 2, 2));
             QCOMPARE(MainWindowFixture::param(t, QStringLiteral("ClassID")), QStringLiteral("C1"));
         }
@@ -312,7 +307,7 @@ private slots:
         f.weeks({QStringLiteral("第一週,C1,7,4")});
         f.server.clearRequests();
         f.watch(0);
-        QCOMPARE(pages(f.server.targets()), QStringList{kWeeks});
+        QCOMPARE(pages(f.server.targets()), QStringList{Page::Weeks});
         QVERIFY(f.media.targets().isEmpty());
         QVERIFY(!f->picPoint->Visible());
         QVERIFY(f.box.shown().isEmpty());
@@ -321,10 +316,10 @@ private slots:
     void anotherWatchHidesThePartsOfTheLastOne() {
         LessonFixture f;
         f.signInToWeeks();
-        f.server.answer(kParts, "a,5,b<br/>a,6,b");
+        f.server.answer(Page::Parts, "a,5,b<br/>a,6,b");
         f.watch(0);
         QCOMPARE(partsShown(f.window()), QStringLiteral("0:5,1:6"));
-        f.server.answer(kParts, "a,8,b");
+        f.server.answer(Page::Parts, "a,8,b");
         f.watch(0);
         QCOMPARE(partsShown(f.window()), QStringLiteral("0:8"));
     }
@@ -385,12 +380,12 @@ private slots:
         f.watch(0);
         QVERIFY(f->picPoint->Visible());
         QCOMPARE(f->lblPoint->Tag, QStringLiteral("12"));
-        f.server.answer(kRecord, replyOf(first));
-        f.server.queue(kRecord, replyOf(second));
-        f.media.answer(kRecord, replyOf(media));
-        f.server.answer(kPoints, "11");
+        f.server.answer(Page::Record, replyOf(first));
+        f.server.queue(Page::Record, replyOf(second));
+        f.media.answer(Page::Record, replyOf(media));
+        f.server.answer(Page::Points, "11");
         if (balanceBroken)
-            f.breakSchool(kPoints);
+            f.breakSchool(Page::Points);
         f->TimerLeavePlay->setEnabled(false);
         f.server.clearRequests();
         f.media.clearRequests();
@@ -399,10 +394,10 @@ private slots:
 
         f->picPointOK_Click();
 
-        QCOMPARE(f.targetsOf(kRecord).size(), records);
+        QCOMPARE(f.targetsOf(Page::Record).size(), records);
         if (records == 2)
-            QVERIFY(MainWindowFixture::param(f.targetsOf(kRecord).at(0), QStringLiteral("key")) !=
-                    MainWindowFixture::param(f.targetsOf(kRecord).at(1), QStringLiteral("key")));
+            QVERIFY(MainWindowFixture::param(f.targetsOf(Page::Record).at(0), QStringLiteral("key")) !=
+                    MainWindowFixture::param(f.targetsOf(Page::Record).at(1), QStringLiteral("key")));
         if (message.isEmpty()) {
             QCOMPARE(f.box.shown().size(), 0);
         } else {
@@ -422,7 +417,7 @@ private slots:
         QCOMPARE(f->lblStartPlayTime->Caption(),
                  opened ? QStringLiteral("2026/12/16 12:00:10") : QStringLiteral("lblStartPlayTime"));
         QCOMPARE(f->lblLogoutCmd->Caption().startsWith(QStringLiteral("http://")), opened);
-        QCOMPARE(f.mediaTargetsOf(kRecord).size(), opened ? 1 : 0);
+        QCOMPARE(f.mediaTargetsOf(Page::Record).size(), opened ? 1 : 0);
         QCOMPARE(f->lblPoint->Tag, balanceAfter);
     }
 
@@ -438,7 +433,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, flag);
         LessonFixture f;
-        f.server.answer(kPrice, price);
+        f.server.answer(Page::Price, price);
         f.signInToWeeks();
         f.watch(0);
         f.server.clearRequests();
@@ -449,15 +444,15 @@ private slots:
         }
         const QString query = QStringLiteral("Code=&StuSN=123456&StuPass=") + kHashed +
                               QStringLiteral("&MovieID=7&ClassID=C1&Flag=") + flag;
-        QCOMPARE(f.targetsOf(kRecord), QStringList{kRecord + QLatin1Char('?') + query + QStringLiteral("&key=500000")});
-        QCOMPARE(f->lblLogoutCmd->Caption(), QStringLiteral("http://") + f.server.hostPort() +
-                                                 QStringLiteral("/SaveStuLogout.aspx?") + query +
-                                                 QStringLiteral("&key=250000"));
-        QCOMPARE(f.mediaTargetsOf(kRecord),
-                 QStringList{kRecord + QStringLiteral("?StuSN=123456&MovieID=7&ClassID=C1&Flag=") + flag +
+        QCOMPARE(f.targetsOf(Page::Record),
+                 QStringList{Page::Record + QLatin1Char('?') + query + QStringLiteral("&key=500000")});
+        QCOMPARE(f->lblLogoutCmd->Caption(), QStringLiteral("http://") + f.server.hostPort() + Page::Logout +
+                                                 QLatin1Char('?') + query + QStringLiteral("&key=250000"));
+        QCOMPARE(f.mediaTargetsOf(Page::Record),
+                 QStringList{Page::Record + QStringLiteral("?StuSN=123456&MovieID=7&ClassID=C1&Flag=") + flag +
                              QStringLiteral("&Version=1.3.5&CustID=L392&key=125000")});
         // Nothing is sent to end the viewing yet.
-        QCOMPARE(f.targetsOf(QStringLiteral("/SaveStuLogout.aspx")).size(), 0);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), 0);
     }
 
     // The loading notice is on show when the confirmation lets the waiting messages run, before the
@@ -471,7 +466,7 @@ private slots:
         QTimer::singleShot(0, f.window(), [&] {
             dispatched = true;
             shownThen = f->picLoading->Visible();
-            recordsThen = f.server.count(kRecord);
+            recordsThen = f.server.count(Page::Record);
         });
         f->picPointOK_Click();
         QVERIFY(dispatched);
@@ -485,13 +480,13 @@ private slots:
         LessonFixture f;
         f.signInToWeeks();
         f.watch(0);
-        f.server.answer(kRecord, "-1");
+        f.server.answer(Page::Record, "-1");
         f->picPointOK_Click();
         QVERIFY(f->picPoint->Visible());
         QCOMPARE(f.box.shown().size(), 1);
-        f.server.answer(kRecord, "1");
+        f.server.answer(Page::Record, "1");
         f->picPointOK_Click();
-        QCOMPARE(f.targetsOf(kRecord).size(), 2);
+        QCOMPARE(f.targetsOf(Page::Record).size(), 2);
         QVERIFY(f->picDisk->Visible());
         QCOMPARE(f.box.shown().size(), 1);
     }
@@ -504,8 +499,8 @@ private slots:
         // A click on the button's caption that waits while the first confirmation dispatches.
         QTimer::singleShot(0, f.window(), [&f] { f->lblPointOK_Click(); });
         f->picPointOK_Click();
-        QCOMPARE(f.targetsOf(kRecord).size(), 1);
-        QCOMPARE(f.mediaTargetsOf(kRecord).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Record).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(Page::Record).size(), 1);
         QVERIFY(f->picDisk->Visible());
     }
 

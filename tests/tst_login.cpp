@@ -1,6 +1,7 @@
 // Signing in: the field events, the login answers, the failure road and the lock-outs, the device
 // check, the class list and the panels a login opens.
 #include "MainWindowFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmErrTooMany.h"
 #include "mainwindow/frmMain.h"
@@ -21,11 +22,6 @@
 using namespace Module1;
 
 namespace {
-const QString kLogin = QStringLiteral("/StuLogin.aspx");
-const QString kDevice = QStringLiteral("/CheckMac.aspx");
-const QString kClasses = QStringLiteral("/ClassList1.aspx");
-const QString kWeeks = QStringLiteral("/ClassList2.aspx");
-const QString kPoints = QStringLiteral("/GetClassPoint.aspx");
 
 // Runs the action and notes whether the error picture was on show while it ran.
 bool errorPictureShownDuring(frmMain* w, const std::function<void()>& action) {
@@ -255,11 +251,11 @@ private slots:
             f->txtPass->insert(pasted);
         if (enter)
             QTest::keyClick(f->txtPass, Qt::Key_Return);
-        QCOMPARE(f.server.count(kLogin), logins);
+        QCOMPARE(f.server.count(Page::Login), logins);
         // Enter itself is never entered into the field.
         QVERIFY(!f->txtPass->Text().contains(QLatin1Char('\r')));
         if (logins == 1) {
-            QCOMPARE(MainWindowFixture::param(f.targetsOf(kLogin).at(0), QStringLiteral("StuSN")),
+            QCOMPARE(MainWindowFixture::param(f.targetsOf(Page::Login).at(0), QStringLiteral("StuSN")),
                      QStringLiteral("123456"));
             QVERIFY(f->SignedIn);
         }
@@ -315,10 +311,10 @@ private slots:
         QFETCH(QString, name);
         MainWindowFixture f;
         StudentName = QStringLiteral("前一位");
-        f.server.answer(kLogin, answer);
+        f.server.answer(Page::Login, answer);
         f.type(QStringLiteral("123456"), QStringLiteral("1234"));
         QCOMPARE(StudentNo, QStringLiteral("123456"));
-        QCOMPARE(f.server.count(kLogin), 1);
+        QCOMPARE(f.server.count(Page::Login), 1);
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         if (outcome == QLatin1String("good")) {
             QCOMPARE(StudentName, name);
@@ -337,7 +333,7 @@ private slots:
         QCOMPARE(StudentName, QStringLiteral("前一位"));
         QVERIFY(!f->SignedIn);
         QVERIFY(f->picLogin->Visible());
-        QCOMPARE(f.server.count(kDevice), 0);
+        QCOMPARE(f.server.count(Page::Device), 0);
         QCOMPARE(f->lblLoginTime->Caption(), QStringLiteral("lblLoginTime"));
         if (outcome == QLatin1String("failed")) {
             QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("1"));
@@ -359,7 +355,7 @@ private slots:
         MainWindowFixture f;
         std::atomic<int> pointer{-1};
         f.server.onRequest([&pointer](const FakeServer::Request& r) {
-            if (r.path == kLogin)
+            if (r.path == Page::Login)
                 pointer = Screen::mousePointer();
         });
         f.signIn();
@@ -370,7 +366,7 @@ private slots:
 
     void threeFailuresLockOut() {
         MainWindowFixture f;
-        f.server.answer(kLogin, "-1");
+        f.server.answer(Page::Login, "-1");
         const QList<LockOut> locks = withLockOuts([&] {
             for (int i = 0; i < 2; ++i)
                 f.type(QStringLiteral("123456"), QStringLiteral("0000"));
@@ -395,21 +391,21 @@ private slots:
         }
         QCOMPARE(f->lblErrTimes->Caption(), QStringLiteral("2"));
         QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("0"));
-        QCOMPARE(f.server.count(kLogin), 6);
+        QCOMPARE(f.server.count(Page::Login), 6);
     }
 
     void goodLoginResetsTheCountNotTheLength() {
         MainWindowFixture f;
-        f.server.answer(kLogin, "-1");
+        f.server.answer(Page::Login, "-1");
         const QList<LockOut> locks = withLockOuts([&] {
             for (int i = 0; i < 3; ++i)
                 f.type(QStringLiteral("123456"), QStringLiteral("0000"));
             for (int i = 0; i < 2; ++i)
                 f.type(QStringLiteral("123456"), QStringLiteral("0000"));
-            f.server.answer(kLogin, "1,王小明");
+            f.server.answer(Page::Login, "1,王小明");
             f.type(QStringLiteral("123456"), QStringLiteral("1234"));
             QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("0"));
-            f.server.answer(kLogin, "-1");
+            f.server.answer(Page::Login, "-1");
             f->picClass->hide();
             f->picLogin->show();
             QTest::mouseClick(f->cmdClear, Qt::LeftButton);
@@ -424,7 +420,7 @@ private slots:
 
     void loginDuringTheFailureWaitIsRefused() {
         MainWindowFixture f;
-        f.server.answer(kLogin, "-1");
+        f.server.answer(Page::Login, "-1");
         QTest::keyClicks(f->txtSN, QStringLiteral("123456"));
         QTest::keyClicks(f->txtPass, QStringLiteral("000"));
         // While the error picture shows, the student presses Enter and clicks the login button.
@@ -444,7 +440,7 @@ private slots:
         QTest::keyClicks(f->txtPass, QStringLiteral("0"));
         again.stop();
         QCOMPARE(tries, 2);
-        QCOMPARE(f.server.count(kLogin), 1);
+        QCOMPARE(f.server.count(Page::Login), 1);
         QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("1"));
         // Once it has ended, a login starts again.
         QTest::mouseClick(f->cmdOK, Qt::LeftButton);
@@ -467,21 +463,21 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QString, outcome);
         MainWindowFixture f;
-        f.server.answer(kDevice, answer);
+        f.server.answer(Page::Device, answer);
         f->lblErrCount->setCaption(QStringLiteral("2"));
         f.type(QStringLiteral("123456"), QStringLiteral("1234"));
-        QCOMPARE(f.targetsOf(kDevice).size(), 1);
-        const QString device = f.targetsOf(kDevice).at(0);
+        QCOMPARE(f.targetsOf(Page::Device).size(), 1);
+        const QString device = f.targetsOf(Page::Device).at(0);
         QCOMPARE(MainWindowFixture::param(device, QStringLiteral("StuSN")), QStringLiteral("123456"));
         QCOMPARE(MainWindowFixture::param(device, QStringLiteral("MacID")), MainWindowFixture::kMacAddress);
         QCOMPARE(MainWindowFixture::param(device, QStringLiteral("ComputerName")), ComputerName());
         QCOMPARE(MainWindowFixture::param(device, QStringLiteral("StuPass")),
-                 MainWindowFixture::param(f.targetsOf(kLogin).at(0), QStringLiteral("StuPass")));
+                 MainWindowFixture::param(f.targetsOf(Page::Login).at(0), QStringLiteral("StuPass")));
         // The good login has set its state before the device check.
         QCOMPARE(StudentName, QStringLiteral("王小明"));
         QCOMPARE(f->lblLoginTime->Caption(), QStringLiteral("2026/12/16 10:00:00"));
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
-        QCOMPARE(f.server.count(kClasses), outcome == QLatin1String("classes") ? 1 : 0);
+        QCOMPARE(f.server.count(Page::Classes), outcome == QLatin1String("classes") ? 1 : 0);
         QCOMPARE(f->SignedIn, outcome == QLatin1String("classes"));
         QCOMPARE(f->lblErrCount->Caption(),
                  outcome == QLatin1String("classes") ? QStringLiteral("0") : QStringLiteral("2"));
@@ -501,7 +497,7 @@ private slots:
         MainWindowFixture f;
         AdapterList::install([] { return std::optional<QList<NetworkAdapter>>(); });
         f.type(QStringLiteral("123456"), QStringLiteral("1234"));
-        QCOMPARE(f.server.count(kDevice), 0);
+        QCOMPARE(f.server.count(Page::Device), 0);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("讀取設備名稱發生問題"));
         QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
@@ -535,7 +531,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(QStringList, keys);
         MainWindowFixture f;
-        f.server.answer(kClasses, answer);
+        f.server.answer(Page::Classes, answer);
         f.signIn();
         QStringList shownNames, shownKeys;
         for (int i = 0; i < f->cmbClass->ListCount(); ++i)
@@ -548,10 +544,10 @@ private slots:
         QVERIFY(!f->FillingClassList);
         QCOMPARE(f->cmbClass->ListIndex(), names.isEmpty() ? -1 : 0);
         // The first class is chosen at once: its balance and its weeks are asked for.
-        QCOMPARE(f.server.count(kPoints), names.isEmpty() ? 0 : 1);
-        QCOMPARE(f.server.count(kWeeks), names.isEmpty() ? 0 : 1);
+        QCOMPARE(f.server.count(Page::Points), names.isEmpty() ? 0 : 1);
+        QCOMPARE(f.server.count(Page::Weeks), names.isEmpty() ? 0 : 1);
         if (!names.isEmpty()) {
-            const QString weeks = f.targetsOf(kWeeks).at(0);
+            const QString weeks = f.targetsOf(Page::Weeks).at(0);
             QCOMPARE(MainWindowFixture::param(weeks, QStringLiteral("GroupID")), keys.at(0).section(';', 0, 0));
             QCOMPARE(MainWindowFixture::param(weeks, QStringLiteral("ClassID")), keys.at(0).section(';', 1, 1));
         }
@@ -619,11 +615,11 @@ private slots:
     void transportFailures_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("filling");
-        QTest::newRow("login") << kLogin << false;
-        QTest::newRow("device check") << kDevice << false;
-        QTest::newRow("class list") << kClasses << true;
-        QTest::newRow("first class's balance") << kPoints << false;
-        QTest::newRow("first class's weeks") << kWeeks << false;
+        QTest::newRow("login") << Page::Login << false;
+        QTest::newRow("device check") << Page::Device << false;
+        QTest::newRow("class list") << Page::Classes << true;
+        QTest::newRow("first class's balance") << Page::Points << false;
+        QTest::newRow("first class's weeks") << Page::Weeks << false;
     }
     void transportFailures() {
         QFETCH(QString, page);

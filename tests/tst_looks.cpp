@@ -7,6 +7,7 @@
 // KESTROVA_LOOKS_WRITE=<file> writes the checksums of this build's pictures to that file instead.
 #include "FakePlayers.h"
 #include "LessonFixture.h"
+#include "PagePaths.h"
 #include "WindowSize.h"
 
 #include "mainwindow/frmMain.h"
@@ -18,7 +19,6 @@
 #include <functional>
 
 namespace {
-const QString kNotes = QStringLiteral("/GetClassWeekNote.aspx");
 
 // The window's outer size in twips for every picture: 1280 x 800 pixels.
 constexpr double kWidth = 1280 * 15.0, kHeight = 800 * 15.0;
@@ -91,12 +91,12 @@ private slots:
         FakePlayersGuard players;
         LessonFixture f(school);
         resizeOuter(f.window(), kWidth, kHeight);
-        f.server.answer(kNotes, "第一行<br/>第二行");
+        f.server.answer(Page::Notes, "第一行<br/>第二行");
         const std::map<QString, std::function<void()>> steps = {
             {QStringLiteral("login"), [] {}},
             {QStringLiteral("twoDevices"),
              [&] {
-                 f.server.answer(QStringLiteral("/CheckMac.aspx"), "2");
+                 f.server.answer(Page::Device, "2");
                  f.type(QStringLiteral("123456"), QStringLiteral("1234"));
              }},
             {QStringLiteral("classNotice"), [&] { f.signInToWeeks(kWeeks); }},

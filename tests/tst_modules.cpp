@@ -1,6 +1,7 @@
 // The HTTP module and the player module, loaded on first use: a computer without them reports the
 // missing part where it is needed, and the same program uses them once they are there.
 #include "FakeServer.h"
+#include "PagePaths.h"
 #include "platform/MediaPlayerControl.h"
 #include "platform/Modules.h"
 #include "platform/PlayerComponents.h"
@@ -39,8 +40,7 @@ private:
     void uses_data() {
         QTest::addColumn<Use>("use");
         QTest::addColumn<QString>("description");
-        QTest::newRow("HttpGet") << httpGet(server_->url(QStringLiteral("/KeepSession.aspx")))
-                                 << "無法建立 HTTP 連線元件";
+        QTest::newRow("HttpGet") << httpGet(server_->url(Page::Session)) << "無法建立 HTTP 連線元件";
         QTest::newRow("Media Player") << mediaPlayer() << "無法建立 Media Player 播放元件";
         QTest::newRow("VLC player") << vlcPlayer() << "無法建立 VLC 播放元件";
     }
@@ -48,7 +48,7 @@ private:
 private slots:
     void initTestCase() {
         server_ = std::make_unique<FakeServer>();
-        server_->answer(QStringLiteral("/KeepSession.aspx"), "1");
+        server_->answer(Page::Session, "1");
     }
 
     void modulesSitBesideTheProgram() {

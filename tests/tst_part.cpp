@@ -2,6 +2,7 @@
 // for the player, the chosen player started and the choice recorded.
 #include "FakePlayers.h"
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
@@ -16,9 +17,6 @@
 using namespace Module1;
 
 namespace {
-const QString kMovie = QStringLiteral("/GetMovieURLS3.aspx");
-const QString kWeeks = QStringLiteral("/ClassList2.aspx");
-const QString kLogout = QStringLiteral("/SaveStuLogout.aspx");
 const QString kChoice = QStringLiteral("vorlix/picplayer/player");
 } // namespace
 
@@ -37,23 +35,23 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("reseeded");
-        auto row = [](const char* name, bool media, const char* page, const char* key, bool reseeded) {
-            QTest::newRow(name) << media << QString::fromLatin1(page) << QString::fromLatin1(key) << reseeded;
+        auto row = [](const char* name, bool media, const QString& page, const char* key, bool reseeded) {
+            QTest::newRow(name) << media << page << QString::fromLatin1(key) << reseeded;
         };
-        row("login", false, "/StuLogin.aspx", "key", false);
-        row("device", false, "/CheckMac.aspx", "key", false);
-        row("classes", false, "/ClassList1.aspx", "Key", false);
-        row("weeks", false, "/ClassList2.aspx", "key", true);
-        row("balance", false, "/GetClassPoint.aspx", "key", false);
-        row("notes", false, "/GetClassWeekNote.aspx", "key", false);
-        row("parts", false, "/MovieList.aspx", "key", true);
-        row("session", true, "/KeepSession.aspx", "key", false);
-        row("price", false, "/CheckPoint.aspx", "key", false);
-        row("school record", false, "/SaveStuLogin.aspx", "key", true);
-        row("media record", true, "/SaveStuLogin.aspx", "key", false);
-        row("nonce", true, "/GetMovieURLS3.aspx", "Key2", true);
-        row("logout", false, "/SaveStuLogout.aspx", "key", false);
-        row("media logout", true, "/SaveStuLogout.aspx", "key", false);
+        row("login", false, Page::Login, "key", false);
+        row("device", false, Page::Device, "key", false);
+        row("classes", false, Page::Classes, "Key", false);
+        row("weeks", false, Page::Weeks, "key", true);
+        row("balance", false, Page::Points, "key", false);
+        row("notes", false, Page::Notes, "key", false);
+        row("parts", false, Page::Parts, "key", true);
+        row("session", true, Page::Session, "key", false);
+        row("price", false, Page::Price, "key", false);
+        row("school record", false, Page::Record, "key", true);
+        row("media record", true, Page::Record, "key", false);
+        row("nonce", true, Page::Movie, "Key2", true);
+        row("logout", false, Page::Logout, "key", false);
+        row("media logout", true, Page::Logout, "key", false);
     }
     void reseedsRightBeforeTheirKeys() {
         QFETCH(bool, media);
@@ -81,8 +79,8 @@ private slots:
 
         const QStringList targets = media ? f.mediaTargetsOf(page) : f.targetsOf(page);
         QVERIFY(!targets.isEmpty());
-        const int firstLogin = keys.indexOf(
-            MainWindowFixture::param(f.targetsOf(QStringLiteral("/StuLogin.aspx")).value(0), QStringLiteral("key")));
+        const int firstLogin =
+            keys.indexOf(MainWindowFixture::param(f.targetsOf(Page::Login).value(0), QStringLiteral("key")));
         QVERIFY(firstLogin >= 0);
         QVERIFY(random.reseeds().isEmpty() || random.reseeds().first() > firstLogin);
         for (const QString& target : targets) {
@@ -134,12 +132,12 @@ private slots:
         f->picPointOK_Click();
         QVERIFY(f->picDisk->Visible());
         const QString answer = QStringLiteral(" rtmp://127.0.0.1/a b\r\n");
-        f.media.answer(kMovie, answer);
+        f.media.answer(Page::Movie, answer);
         {
             FixedRandom nonce({random});
             f->imgDisk_Click(0);
         }
-        QCOMPARE(f.mediaTargetsOf(kMovie), QStringList{kMovie + QLatin1Char('?') + query});
+        QCOMPARE(f.mediaTargetsOf(Page::Movie), QStringList{Page::Movie + QLatin1Char('?') + query});
         QCOMPARE(f->lblmovie->Caption(), answer);
         QCOMPARE(StudentNo, studentNo);
         // The trimmed number goes into the requests that follow.
@@ -154,11 +152,11 @@ private slots:
     void captionOfAPartChoosesThatPart() {
         FakePlayersGuard players;
         LessonFixture f;
-        f.server.answer(QStringLiteral("/MovieList.aspx"), "a,5,b<br/>a,6,b<br/>a,7,b");
+        f.server.answer(Page::Parts, "a,5,b<br/>a,6,b<br/>a,7,b");
         f.openLesson();
         QTest::mouseClick(f->lblDisk[2], Qt::LeftButton);
-        QCOMPARE(f.mediaTargetsOf(kMovie).size(), 1);
-        QCOMPARE(MainWindowFixture::param(f.mediaTargetsOf(kMovie).at(0), QStringLiteral("Movie")),
+        QCOMPARE(f.mediaTargetsOf(Page::Movie).size(), 1);
+        QCOMPARE(MainWindowFixture::param(f.mediaTargetsOf(Page::Movie).at(0), QStringLiteral("Movie")),
                  QStringLiteral("7.mp4"));
     }
 
@@ -188,14 +186,14 @@ private slots:
         f.server.clearRequests();
         Screen::setMousePointer(MousePointer::vbHourglass);
         f->imgDisk_Click(0);
-        QCOMPARE(f.targetsOf(kWeeks).size(), weekReads);
-        QCOMPARE(f.mediaTargetsOf(kMovie).size(), requested ? 1 : 0);
+        QCOMPARE(f.targetsOf(Page::Weeks).size(), weekReads);
+        QCOMPARE(f.mediaTargetsOf(Page::Movie).size(), requested ? 1 : 0);
         QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), requested);
         // The back road: the class panel again, the viewing ended on both servers.
         QCOMPARE(f->picClass->Visible(), !requested);
         QCOMPARE(f->picDisk->Visible(), requested);
-        QCOMPARE(f.targetsOf(kLogout).size(), requested ? 0 : 1);
-        QCOMPARE(f.mediaTargetsOf(kLogout).size(), requested ? 0 : 1);
+        QCOMPARE(f.targetsOf(Page::Logout).size(), requested ? 0 : 1);
+        QCOMPARE(f.mediaTargetsOf(Page::Logout).size(), requested ? 0 : 1);
         QVERIFY(f.box.shown().isEmpty());
         if (!requested)
             QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
@@ -238,7 +236,7 @@ private slots:
 
         f->imgDisk_Click(0);
 
-        QCOMPARE(f.mediaTargetsOf(kMovie).size(), 1);
+        QCOMPARE(f.mediaTargetsOf(Page::Movie).size(), 1);
         QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), window == QLatin1String("frmVLCPlayer"));
         QCOMPARE(IsFormLoaded(QStringLiteral("frmWMPPlayer")), window == QLatin1String("frmWMPPlayer"));
         QCOMPARE(f.settings->values.value(kChoice), recorded);
@@ -276,7 +274,7 @@ private slots:
         FakeServer::Reply dropped;
         dropped.cutAfter = 0;
         dropped.body = "x";
-        f.media.answer(kMovie, dropped);
+        f.media.answer(Page::Movie, dropped);
         Screen::setMousePointer(MousePointer::vbHourglass);
         f->imgDisk_Click(0);
         QCOMPARE(f.box.shown().size(), 1);

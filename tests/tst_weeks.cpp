@@ -1,6 +1,7 @@
 // The class and week list: choosing a class, the rows, the filter and the paging; the balance,
 // the re-check of a week against a fresh list, and the week notes.
 #include "MainWindowFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/Fonts.h"
@@ -14,9 +15,6 @@
 using namespace Module1;
 
 namespace {
-const QString kWeeks = QStringLiteral("/ClassList2.aspx");
-const QString kPoints = QStringLiteral("/GetClassPoint.aspx");
-const QString kNotes = QStringLiteral("/GetClassWeekNote.aspx");
 
 // A week row: title, class id, week id, status and one field more.
 QString week(const QString& title, const QString& status = QStringLiteral("2"),
@@ -82,7 +80,7 @@ private slots:
         QFETCH(bool, paged);
         QFETCH(int, rows);
         MainWindowFixture f;
-        f.server.answer(kWeeks, answer);
+        f.server.answer(Page::Weeks, answer);
         f.signIn();
         QCOMPARE(f.titlesShown(), page1);
         QCOMPARE(f->lblPages->Caption(), pages);
@@ -239,12 +237,12 @@ private slots:
         QCOMPARE(f->chkShowOK->Value(), 1);
         QCOMPARE(f->CurrentPage, short(1));
         QCOMPARE(f.titlesShown().at(0), QStringLiteral("第1週"));
-        QCOMPARE(f.server.count(kWeeks), 1); // the filter works on the rows it has
+        QCOMPARE(f.server.count(Page::Weeks), 1); // the filter works on the rows it has
     }
 
     void classWithoutSemicolonSendsNothing() {
         MainWindowFixture f;
-        f.server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學<br/>G2,英文");
+        f.server.answer(Page::Classes, "G1;C1,數學<br/>G2,英文");
         f.weeks(weekRows(2));
         f.signIn();
         QCOMPARE(f.titlesShown().at(0), QStringLiteral("第1週"));
@@ -261,14 +259,16 @@ private slots:
 
     void studentPicksAClass() {
         MainWindowFixture f;
-        f.server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學<br/>G2;C2,英文");
+        f.server.answer(Page::Classes, "G1;C1,數學<br/>G2;C2,英文");
         f.signIn();
         f.server.clearRequests();
         f.weeks(weekRows(6));
         f->cmbClass->setListIndex(1);
         QCOMPARE(f.server.targets().size(), 2);
-        QCOMPARE(MainWindowFixture::param(f.targetsOf(kPoints).at(0), QStringLiteral("ClassID")), QStringLiteral("C2"));
-        QCOMPARE(MainWindowFixture::param(f.targetsOf(kWeeks).at(0), QStringLiteral("GroupID")), QStringLiteral("G2"));
+        QCOMPARE(MainWindowFixture::param(f.targetsOf(Page::Points).at(0), QStringLiteral("ClassID")),
+                 QStringLiteral("C2"));
+        QCOMPARE(MainWindowFixture::param(f.targetsOf(Page::Weeks).at(0), QStringLiteral("GroupID")),
+                 QStringLiteral("G2"));
         QCOMPARE(f.titlesShown().at(4), QStringLiteral("第5週"));
         // Picking the same class again changes nothing.
         f->cmbClass->setListIndex(1);
@@ -276,7 +276,7 @@ private slots:
         // A transport failure: the message, the rows cleared, List0 empty, the page label as it was.
         FakeServer::Reply cut("x");
         cut.cutAfter = 0;
-        f.server.answer(kWeeks, cut);
+        f.server.answer(Page::Weeks, cut);
         f->cmbClass->setListIndex(0);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
@@ -291,15 +291,15 @@ private slots:
     // The student picks the class on show again from the list: its balance and weeks come afresh.
     void studentPicksTheChosenClassAgain() {
         MainWindowFixture f;
-        f.server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學<br/>G2;C2,英文");
+        f.server.answer(Page::Classes, "G1;C1,數學<br/>G2;C2,英文");
         f.signIn();
         f.server.clearRequests();
         f.weeks(weekRows(3));
         f->cmbClass->showPopup();
         QTest::keyClick(f->cmbClass->view(), Qt::Key_Return);
         QCOMPARE(f->cmbClass->ListIndex(), 0);
-        QCOMPARE(f.targetsOf(kPoints).size(), 1);
-        QCOMPARE(f.targetsOf(kWeeks).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Points).size(), 1);
+        QCOMPARE(f.targetsOf(Page::Weeks).size(), 1);
         QCOMPARE(f.titlesShown().at(2), QStringLiteral("第3週"));
     }
 
@@ -390,11 +390,12 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, tag);
         MainWindowFixture f;
-        f.server.answer(kPoints, answer);
+        f.server.answer(Page::Points, answer);
         f.signIn();
         QCOMPARE(f->lblPoint->Caption(), caption);
         QCOMPARE(f->lblPoint->Tag, tag);
-        QCOMPARE(MainWindowFixture::param(f.targetsOf(kPoints).at(0), QStringLiteral("ClassID")), QStringLiteral("C1"));
+        QCOMPARE(MainWindowFixture::param(f.targetsOf(Page::Points).at(0), QStringLiteral("ClassID")),
+                 QStringLiteral("C1"));
     }
 
     void recheck_data() {
@@ -423,9 +424,9 @@ private slots:
         f.weeks(weekRows(3));
         f.signIn();
         f.server.clearRequests();
-        f.server.answer(kWeeks, answer);
+        f.server.answer(Page::Weeks, answer);
         QCOMPARE(f->LoadWeekList(weekId), result);
-        QCOMPARE(f.server.count(kWeeks), sent ? 1 : 0);
+        QCOMPARE(f.server.count(Page::Weeks), sent ? 1 : 0);
         QVERIFY(f.box.shown().isEmpty());
         if (!sent || answer.isEmpty()) {
             // The rows on show stay; an empty answer empties List0 only.
@@ -488,7 +489,7 @@ private slots:
             reply = FakeServer::Reply("x");
             reply.cutAfter = 0;
         }
-        f.server.answer(kWeeks, reply);
+        f.server.answer(Page::Weeks, reply);
         QCOMPARE(f->LoadWeekList(QStringLiteral("7")), result);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
@@ -515,12 +516,12 @@ private slots:
         MainWindowFixture f;
         f.weeks({week("甲", "2", "5"), week("乙", "3", "9")});
         f.signIn();
-        f.server.answer(kNotes, answer);
+        f.server.answer(Page::Notes, answer);
         QTest::mouseClick(f->lblWeekNote[1], Qt::LeftButton);
         QCOMPARE(f->txtWeekNote->Text(), text);
         QVERIFY(f->picWeekNote->Visible());
-        const QString target = f.targetsOf(kNotes).at(0);
-        QVERIFY(target.startsWith(kNotes + QStringLiteral("?ClassID=C1&WeekID=9&key=")));
+        const QString target = f.targetsOf(Page::Notes).at(0);
+        QVERIFY(target.startsWith(Page::Notes + QStringLiteral("?ClassID=C1&WeekID=9&key=")));
         QTest::mouseClick(f->picWeekNoteClose, Qt::LeftButton);
         QVERIFY(!f->picWeekNote->Visible());
         QCOMPARE(f->txtWeekNote->Text(), text);
@@ -530,11 +531,11 @@ private slots:
         MainWindowFixture f;
         f.weeks({week("甲")});
         f.signIn();
-        f.server.answer(kNotes, "舊的");
+        f.server.answer(Page::Notes, "舊的");
         QTest::mouseClick(f->lblWeekNote[0], Qt::LeftButton);
         FakeServer::Reply cut("x");
         cut.cutAfter = 0;
-        f.server.answer(kNotes, cut);
+        f.server.answer(Page::Notes, cut);
         QTest::mouseClick(f->lblWeekNote[0], Qt::LeftButton);
         QCOMPARE(f.box.shown().size(), 1);
         QCOMPARE(f.box.shown().at(0).title, QString());

@@ -1,4 +1,5 @@
 #include "Pages.h"
+#include "PagePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,78 +45,70 @@ QList<QPair<QString, Value>> Pages::who(const Student& s) const {
 Expected Pages::stuLogin(const Student& s) const {
     QString version = build_.version;
     version.remove('.');
-    return school(QStringLiteral("/StuLogin.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("Version"), is(version)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Login, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("Version"), is(version)},
+                                                                     {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::checkMac(const Student& s) const {
-    return school(QStringLiteral("/CheckMac.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MacID"), macId_},
-                                                        {QStringLiteral("ComputerName"), computerName_},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Device, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MacID"), macId_},
+                                                                      {QStringLiteral("ComputerName"), computerName_},
+                                                                      {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::classList1(const Student& s) const {
-    return school(QStringLiteral("/ClassList1.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("Key"), randomKey()}});
+    return school(Page::Classes, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("Key"), randomKey()}});
 }
 
 Expected Pages::classList2(const Student& s, const QString& groupId, const QString& classId) const {
-    return school(QStringLiteral("/ClassList2.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("GroupID"), is(groupId)},
-                                                        {QStringLiteral("ClassID"), is(classId)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Weeks, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("GroupID"), is(groupId)},
+                                                                     {QStringLiteral("ClassID"), is(classId)},
+                                                                     {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::classPoint(const Student& s, const QString& classId) const {
-    return school(QStringLiteral("/GetClassPoint.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("ClassID"), is(classId)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Points, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("ClassID"), is(classId)},
+                                                                      {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::weekNote(const QString& classId, const QString& weekId) const {
-    return school(QStringLiteral("/GetClassWeekNote.aspx"), {{QStringLiteral("ClassID"), is(classId)},
-                                                             {QStringLiteral("WeekID"), is(weekId)},
-                                                             {QStringLiteral("key"), randomKey()}});
+    return school(Page::Notes, {{QStringLiteral("ClassID"), is(classId)},
+                                {QStringLiteral("WeekID"), is(weekId)},
+                                {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::movieList(const Student& s, const QString& weekId, const QString& classId) const {
-    return school(QStringLiteral("/MovieList.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
-                                                        {QStringLiteral("ClassID"), is(classId)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Parts, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
+                                                                     {QStringLiteral("ClassID"), is(classId)},
+                                                                     {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::checkPoint(const Student& s, const QString& weekId, const QString& classId) const {
-    return school(QStringLiteral("/CheckPoint.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
-                                                        {QStringLiteral("ClassID"), is(classId)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Price, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
+                                                                     {QStringLiteral("ClassID"), is(classId)},
+                                                                     {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::saveLogin(const Student& s, const QString& weekId, const QString& classId, const QString& flag) const {
-    return school(QStringLiteral("/SaveStuLogin.aspx"),
-                  who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
-                                                        {QStringLiteral("ClassID"), is(classId)},
-                                                        {QStringLiteral("Flag"), is(flag)},
-                                                        {QStringLiteral("key"), randomKey()}});
+    return school(Page::Record, who(s) + QList<QPair<QString, Value>>{{QStringLiteral("MovieID"), is(weekId)},
+                                                                      {QStringLiteral("ClassID"), is(classId)},
+                                                                      {QStringLiteral("Flag"), is(flag)},
+                                                                      {QStringLiteral("key"), randomKey()}});
 }
 
 Expected Pages::saveLogout(const Student& s, const QString& weekId, const QString& classId, const QString& flag) const {
     Expected e = saveLogin(s, weekId, classId, flag);
-    e.path = QStringLiteral("/SaveStuLogout.aspx");
+    e.path = Page::Logout;
     return e;
 }
 
 Expected Pages::keepSession() const {
-    return {QStringLiteral("media"), QStringLiteral("/KeepSession.aspx"), {{QStringLiteral("key"), randomKey()}}};
+    return {QStringLiteral("media"), Page::Session, {{QStringLiteral("key"), randomKey()}}};
 }
 
 Expected Pages::mediaSaveLogin(const Student& s, const QString& weekId, const QString& classId,
                                const QString& flag) const {
     return {QStringLiteral("media"),
-            QStringLiteral("/SaveStuLogin.aspx"),
+            Page::Record,
             {{QStringLiteral("StuSN"), is(s.number)},
              {QStringLiteral("MovieID"), is(weekId)},
              {QStringLiteral("ClassID"), is(classId)},
@@ -126,7 +119,7 @@ Expected Pages::mediaSaveLogin(const Student& s, const QString& weekId, const QS
 }
 
 Expected Pages::mediaLogoutCopy() const {
-    Expected e{QStringLiteral("media"), QStringLiteral("/SaveStuLogout.aspx"), {}};
+    Expected e{QStringLiteral("media"), Page::Logout, {}};
     e.sameQueryAsPrevious = true;
     return e;
 }
@@ -140,7 +133,7 @@ Expected Pages::movieUrl(const Student& s, const QString& movieFile) const {
                                              r.param(QStringLiteral("Movie")) + r.param(QStringLiteral("Key2")));
                       }};
     return {QStringLiteral("media"),
-            QStringLiteral("/GetMovieURLS3.aspx"),
+            Page::Movie,
             {{QStringLiteral("Key2"), randomKey()},
              {QStringLiteral("Key"), token},
              {QStringLiteral("StuSN"), is(s.number)},

@@ -14,14 +14,14 @@
 //
 //     FakeServer s;
 //     Module1::ServerHost = s.hostPort();               // "127.0.0.1:<port>"
-//     s.answer("/StuLogin.aspx", "1,王小明");            // every request to that path, from now on
-//     s.answer("/SaveStuLogin.aspx", "0");              // a sequence: "0" once, then "1" for good
-//     s.queue("/SaveStuLogin.aspx", "1");
+//     s.answer(Page::Login, "1,王小明");                // every request to that path, from now on
+//     s.answer(Page::Record, "0");                      // a sequence: "0" once, then "1" for good
+//     s.queue(Page::Record, "1");
 //     ... run the code under test ...
 //     s.targets();  // {"/StuLogin.aspx?Code=&StuSN=...", ...} in the order received
 //
-// A path nobody scripted answers 404 with the body "not scripted". Paths are matched exactly, as
-// sent (not decoded), without the query.
+// The pages' paths are in PagePaths.h. A path nobody scripted answers 404 with the body "not
+// scripted". Paths are matched exactly, as sent (not decoded), without the query.
 class FakeServer {
 public:
     // One scripted answer.

@@ -1,4 +1,5 @@
 #include "LessonFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/Random.h"
@@ -10,15 +11,15 @@ const QString LessonFixture::kWeekRow = QStringLiteral("第一週,C1,7,2");
 LessonFixture::LessonFixture(const QString& schoolCode) : MainWindowFixture(schoolCode) {
     SettingsStore::install(settings);
     window()->MediaHost = media.hostPort();
-    server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學");
-    server.answer(QStringLiteral("/MovieList.aspx"), "a,12,b");
-    server.answer(QStringLiteral("/CheckPoint.aspx"), "1");
-    server.answer(QStringLiteral("/SaveStuLogin.aspx"), "1");
-    server.answer(QStringLiteral("/SaveStuLogout.aspx"), "1");
-    media.answer(QStringLiteral("/KeepSession.aspx"), "1");
-    media.answer(QStringLiteral("/SaveStuLogin.aspx"), "1");
-    media.answer(QStringLiteral("/SaveStuLogout.aspx"), "1");
-    media.answer(QStringLiteral("/GetMovieURLS3.aspx"), media.url(QStringLiteral("/media/12.mp4")));
+    server.answer(Page::Classes, "G1;C1,數學");
+    server.answer(Page::Parts, "a,12,b");
+    server.answer(Page::Price, "1");
+    server.answer(Page::Record, "1");
+    server.answer(Page::Logout, "1");
+    media.answer(Page::Session, "1");
+    media.answer(Page::Record, "1");
+    media.answer(Page::Logout, "1");
+    media.answer(Page::Movie, media.url(QStringLiteral("/media/12.mp4")));
 }
 
 LessonFixture::~LessonFixture() {

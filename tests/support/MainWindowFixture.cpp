@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "PagePaths.h"
 
 #include "mainwindow/frmErrTooMany.h"
 #include "mainwindow/frmMain.h"
@@ -32,11 +33,11 @@ MainWindowFixture::MainWindowFixture(const QString& schoolCode) : clock(std::mak
         return std::optional<QList<NetworkAdapter>>(QList<NetworkAdapter>{card});
     });
 
-    server.answer(QStringLiteral("/StuLogin.aspx"), "1,王小明");
-    server.answer(QStringLiteral("/CheckMac.aspx"), "1");
-    server.answer(QStringLiteral("/ClassList1.aspx"), "G1;C1,數學");
-    server.answer(QStringLiteral("/GetClassPoint.aspx"), "12");
-    server.answer(QStringLiteral("/ClassList2.aspx"), "");
+    server.answer(Page::Login, "1,王小明");
+    server.answer(Page::Device, "1");
+    server.answer(Page::Classes, "G1;C1,數學");
+    server.answer(Page::Points, "12");
+    server.answer(Page::Weeks, "");
 
     window_ = new frmMain();
     window_->Show();
@@ -68,7 +69,7 @@ void MainWindowFixture::signIn(const QString& studentNo, const QString& password
 }
 
 void MainWindowFixture::weeks(const QStringList& rows) {
-    server.answer(QStringLiteral("/ClassList2.aspx"), rows.join(QStringLiteral("<br/>")));
+    server.answer(Page::Weeks, rows.join(QStringLiteral("<br/>")));
 }
 
 QStringList MainWindowFixture::titlesShown() const {
