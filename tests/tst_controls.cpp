@@ -1,6 +1,7 @@
 // What the windows rely on of the control kit: when its events come, and the copies of a
 // control array's first element.
 #include "platform/BuildSettings.h"
+#include "platform/Captions.h"
 #include "platform/Controls.h"
 #include "platform/VbError.h"
 
@@ -239,6 +240,45 @@ private slots:
         QCOMPARE(label->Width(), Twips::fromPixels(fitted.width()));
         QCOMPARE(label->Left(), 450.0);
         QCOMPARE(label->geometry().topLeft(), QPoint(30, 10));
+    }
+
+    // A caption of the kit: transparent, in its style's font, colour and alignment, at its design
+    // place, its size its text's; measured when needed, or as it is made when its style says so.
+    void captionTakesItsStyle_data() {
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("measuredAtOnce");
+        QTest::newRow("plain") << false << int(Qt::AlignLeft | Qt::AlignTop) << false;
+        QTest::newRow("coloured, centred, measured at once") << true << int(Qt::AlignHCenter | Qt::AlignTop) << true;
+    }
+    void captionTakesItsStyle() {
+        QFETCH(bool, coloured);
+        QFETCH(int, alignment);
+        QFETCH(bool, measuredAtOnce);
+        QWidget window;
+        auto* panel = new QWidget(&window);
+        panel->hide();
+        window.show();
+        CaptionStyle style{vbFont(QStringLiteral("新細明體"), 18)};
+        if (coloured)
+            style.foreColor = QColor(Qt::red);
+        style.alignment = Qt::Alignment(alignment);
+        style.measuredAtOnce = measuredAtOnce;
+        Label* c = newCaption(panel, QStringLiteral("lblNote"), QStringLiteral("請洽詢補習班。"), style, 600, 1080);
+        const Label plain(nullptr, QStringLiteral("plain"));
+        QCOMPARE(c->objectName(), QStringLiteral("lblNote"));
+        QCOMPARE(c->font(), style.font);
+        QCOMPARE(c->palette().color(QPalette::WindowText),
+                 coloured ? QColor(Qt::red) : plain.palette().color(QPalette::WindowText));
+        QVERIFY(!c->autoFillBackground());
+        QCOMPARE(int(c->alignment()), alignment);
+        QVERIFY(c->AutoSize());
+        const QSize fitted = c->sizeHint();
+        QCOMPARE(c->size() == fitted, measuredAtOnce);
+        QCOMPARE(c->Left(), 600.0);
+        QCOMPARE(c->Top(), 1080.0);
+        QCOMPARE(c->Width(), Twips::fromPixels(fitted.width()));
+        QCOMPARE(c->size(), fitted);
     }
 
     void multiLineTextKeepsItsLineBreaks() {

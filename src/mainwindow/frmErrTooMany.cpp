@@ -1,5 +1,6 @@
 #include "mainwindow/frmErrTooMany.h"
 
+#include "platform/Captions.h"
 #include "service/Protocol.h"
 
 #include <QGuiApplication>
@@ -7,11 +8,7 @@
 
 namespace {
 Label* lineLabel(QWidget* parent, const QString& name, const QString& caption, double left) {
-    auto* l = placed(new Label(parent, name, caption), left, 120, 0, 0);
-    l->setFont(vbFont(QStringLiteral("新細明體"), 18));
-    l->setTransparent(true);
-    l->setAutoSize(true);
-    return l;
+    return newCaption(parent, name, caption, {vbFont(QStringLiteral("新細明體"), 18)}, left, 120);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // The watch button of a week row, the points prompt with the viewing records, and the loading notice.
 #include "mainwindow/frmMain.h"
+#include "platform/Captions.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
@@ -22,13 +23,7 @@ void showNoPoints(const QString& contactText) {
 
 Label* caption(QWidget* parent, const QString& name, const QString& text, double left, double top, double points,
                const QColor& color) {
-    auto* l = new Label(parent, name, text);
-    l->setFont(vbFont(QStringLiteral("微軟正黑體"), points));
-    l->setForeColor(color);
-    l->setTransparent(true);
-    l->MoveTo(left, top);
-    l->setAutoSize(true);
-    return l;
+    return newCaption(parent, name, text, {vbFont(QStringLiteral("微軟正黑體"), points), color}, left, top);
 }
 } // namespace
 

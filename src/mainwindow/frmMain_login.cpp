@@ -3,6 +3,7 @@
 #include "mainwindow/TenantTable.h"
 #include "mainwindow/frmErrTooMany.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Captions.h"
 #include "platform/Clock.h"
 #include "platform/ComputerName.h"
 #include "platform/MessageBox.h"
@@ -24,13 +25,7 @@ namespace {
 const int kEnter = 13;
 
 Label* panelLine(QWidget* parent, const QString& name, const QString& caption, double left, double top) {
-    auto* l = new Label(parent, name, caption);
-    l->setFont(vbFont(QStringLiteral("新細明體"), 18));
-    l->setForeColor(Qt::black);
-    l->setTransparent(true);
-    l->MoveTo(left, top);
-    l->setAutoSize(true);
-    return l;
+    return newCaption(parent, name, caption, {vbFont(QStringLiteral("新細明體"), 18), Qt::black}, left, top);
 }
 
 // An OK button of a popup panel: a box with the button picture and a white caption on it.

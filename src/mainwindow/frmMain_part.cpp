@@ -1,5 +1,6 @@
 // The parts panel: the choice of a part, its media address from the media host, and the player choice.
 #include "mainwindow/frmMain.h"
+#include "platform/Captions.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
 #include "platform/Screen.h"
@@ -17,12 +18,7 @@ const char* const kPartNames[] = {"第一片", "第二片", "第三片", "第四
                                   "第六片", "第七片", "第八片", "第九片", "第十片"};
 
 Label* panelLabel(QWidget* parent, const QString& name, const QString& text, double left, double top, double points) {
-    auto* l = new Label(parent, name, text);
-    l->setFont(vbFont(QStringLiteral("微軟正黑體"), points));
-    l->setTransparent(true);
-    l->MoveTo(left, top);
-    l->setAutoSize(true);
-    return l;
+    return newCaption(parent, name, text, {vbFont(QStringLiteral("微軟正黑體"), points)}, left, top);
 }
 
 } // namespace
@@ -45,12 +41,9 @@ void frmMain::createPartControls() {
 
         // The captions of the second column do not all line up: the sixth stands 60 twips further right.
         const double captionLeft = i < 5 ? 780 : (i == 5 ? 3780 : 3720);
-        lblDisk[i] = new Label(picDisk, arrayName(QStringLiteral("lblDisk"), i), QString::fromUtf8(kPartNames[i]));
-        lblDisk[i]->setFont(vbFont(QStringLiteral("標楷體"), 20.25, true));
-        lblDisk[i]->setForeColor(Qt::black);
-        lblDisk[i]->setTransparent(true);
-        lblDisk[i]->MoveTo(captionLeft, 2520 + 720 * (i % 5));
-        lblDisk[i]->setAutoSize(true);
+        lblDisk[i] =
+            newCaption(picDisk, arrayName(QStringLiteral("lblDisk"), i), QString::fromUtf8(kPartNames[i]),
+                       {vbFont(QStringLiteral("標楷體"), 20.25, true), Qt::black}, captionLeft, 2520 + 720 * (i % 5));
         lblDisk[i]->setCursor(Qt::PointingHandCursor);
         lblDisk[i]->hide();
 

@@ -1,6 +1,7 @@
 // The start of a part in the chosen player, the player error panel and the VLC set-up question.
 #include "mainwindow/frmMain.h"
 #include "platform/BuildSettings.h"
+#include "platform/Captions.h"
 #include "platform/MessageBox.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
@@ -26,14 +27,7 @@ const QColor captionBlue = vbColor(0xC00000);
 
 Label* panelLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, double left,
                   double top, const QColor& colour = Qt::black) {
-    auto* l = new Label(parent, name, caption);
-    l->setFont(font);
-    l->setForeColor(colour);
-    l->setTransparent(true);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    l->setAutoSize(true);
-    l->MoveTo(left, top);
-    return l;
+    return newCaption(parent, name, caption, {font, colour, Qt::AlignHCenter | Qt::AlignTop, true}, left, top);
 }
 
 PictureBox* panel(QWidget* parent, const QString& name, double left, double top, double width, double height) {

@@ -1,5 +1,6 @@
 // The class and week list: the class combo, the five week rows, the filter and the paging.
 #include "mainwindow/frmMain.h"
+#include "platform/Captions.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
@@ -103,12 +104,8 @@ void frmMain::createWeekControls() {
     lblWeek[0]->setForeColor(Qt::red);
     lblWeek[0]->setTransparent(true);
     lblWeek[0]->setWordWrap(true);
-    lblWeekNote[0] = new Label(picClass, arrayName(QStringLiteral("lblWeekNote"), 0), QStringLiteral("注意事項"));
-    lblWeekNote[0]->setFont(vbFont(QStringLiteral("標楷體"), 15.75, true, true));
-    lblWeekNote[0]->setForeColor(Qt::blue);
-    lblWeekNote[0]->setTransparent(true);
-    lblWeekNote[0]->MoveTo(8800, 1860);
-    lblWeekNote[0]->setAutoSize(true);
+    lblWeekNote[0] = newCaption(picClass, arrayName(QStringLiteral("lblWeekNote"), 0), QStringLiteral("注意事項"),
+                                {vbFont(QStringLiteral("標楷體"), 15.75, true, true), Qt::blue}, 8800, 1860);
     lblWeekNote[0]->setCursor(Qt::PointingHandCursor);
     lblWeekNote[0]->hide();
     lblGoSee[0] = rowPicture(picClass, QStringLiteral("lblGoSee"), 10320, 1860, 1620, 390, QStringLiteral("我要補課"),
