@@ -93,7 +93,7 @@ private slots:
                                              << "1"
                                              << "12"
                                              << ""
-                                             << "" << kReadError << 16 << ""
+                                             << "" << kReadError << MsgStyle::vbCritical << ""
                                              << "lblFlag" << QStringList() << QStringList();
         QTest::newRow("week id not numeric: no re-check")
             << "第一週,C1,x7,2" << one << "1"
@@ -102,13 +102,14 @@ private slots:
             << ""
             << "0:12"
             << "" << 0 << kCosts << "2" << QStringList{Page::Points, Page::Parts, Page::Price} << session;
-        QTest::newRow("empty parts, session fails") << row << ""
-                                                    << "0"
-                                                    << "1"
-                                                    << "12"
-                                                    << ""
-                                                    << "" << QStringLiteral("無法連線到影片伺服器") << 64 << ""
-                                                    << "2" << noPrice << session;
+        QTest::newRow("empty parts, session fails")
+            << row << ""
+            << "0"
+            << "1"
+            << "12"
+            << ""
+            << "" << QStringLiteral("無法連線到影片伺服器") << MsgStyle::vbInformation << ""
+            << "2" << noPrice << session;
         QTest::newRow("empty parts") << row << ""
                                      << "1"
                                      << "1"
@@ -148,33 +149,33 @@ private slots:
                                                   << "1"
                                                   << "12"
                                                   << ""
-                                                  << "0:5" << kReadError << 16 << ""
+                                                  << "0:5" << kReadError << MsgStyle::vbCritical << ""
                                                   << "2" << noPrice << session;
         QTest::newRow("a bad row ends the walk") << row << "a,5,b<br/>a,x,b<br/>a,7,b"
                                                  << "1"
                                                  << "1"
                                                  << "12"
                                                  << ""
-                                                 << "0:5" << kReadError << 16 << ""
+                                                 << "0:5" << kReadError << MsgStyle::vbCritical << ""
                                                  << "2" << noPrice << session;
         QTest::newRow("file id not numeric") << row << "a,x,b"
                                              << "1"
                                              << "1"
                                              << "12"
                                              << ""
-                                             << "" << kReadError << 16 << ""
+                                             << "" << kReadError << MsgStyle::vbCritical << ""
                                              << "2" << noPrice << session;
         QTest::newRow("costs a point, balance 0") << row << one << "1"
                                                   << "1"
                                                   << "0"
                                                   << ""
-                                                  << "0:12" << noPoints << 64 << ""
+                                                  << "0:12" << noPoints << MsgStyle::vbInformation << ""
                                                   << "2" << all << session;
         QTest::newRow("costs a point, balance empty") << row << one << "1"
                                                       << "1"
                                                       << ""
                                                       << ""
-                                                      << "0:12" << noPoints << 64 << ""
+                                                      << "0:12" << noPoints << MsgStyle::vbInformation << ""
                                                       << "2" << all << session;
         QTest::newRow("costs a point, balance 1") << row << one << "1"
                                                   << "1"
@@ -209,12 +210,12 @@ private slots:
         QTest::newRow("parts list unreachable") << row << one << "1"
                                                 << "1"
                                                 << "12" << Page::Parts << ""
-                                                << "*" << 16 << ""
+                                                << "*" << MsgStyle::vbCritical << ""
                                                 << "2" << noPrice << QStringList();
         QTest::newRow("balance unreachable") << row << one << "1"
                                              << "1"
                                              << "12" << Page::Points << ""
-                                             << "*" << 16 << ""
+                                             << "*" << MsgStyle::vbCritical << ""
                                              << "2" << QStringList{Page::Weeks, Page::Points} << QStringList();
     }
     void watchAction() {
