@@ -235,6 +235,13 @@ private slots:
             QCOMPARE(label->size(), fitted);
         }
         label->setLeft(450);
+        // Neither a move to another place nor a copy of a control array measures the text.
+        label->MoveTo(450, 150);
+        Label* copy = loadElement(label, 1);
+        if (!panelShown && !sizeAsked)
+            QCOMPARE(label->size(), QSize(20, 20));
+        QCOMPARE(copy->Width(), Twips::fromPixels(fitted.width()));
+        QCOMPARE(copy->Left(), 450.0);
         panel->show();
         QCOMPARE(label->size(), fitted);
         QCOMPARE(label->Width(), Twips::fromPixels(fitted.width()));
@@ -279,6 +286,68 @@ private slots:
         QCOMPARE(c->Top(), 1080.0);
         QCOMPARE(c->Width(), Twips::fromPixels(fitted.width()));
         QCOMPARE(c->size(), fitted);
+    }
+
+    // A picture given to be decoded later is decoded once, when the control is first painted or
+    // its picture asked for; an image that does not stretch has the picture's size before that.
+    void pictureDecodedWhenFirstNeeded_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("stretch");
+        QTest::addColumn<bool>("painted"); // else the picture is asked for
+        QTest::addColumn<QSize>("size");   // of the control, before the picture is decoded
+        QTest::newRow("image, painted") << "image" << false << true << QSize(40, 30);
+        QTest::newRow("image, asked") << "image" << false << false << QSize(40, 30);
+        QTest::newRow("stretched image") << "image" << true << true << QSize(100, 50);
+        QTest::newRow("copy of an image") << "copy" << false << true << QSize(100, 50);
+        QTest::newRow("picture box, painted") << "box" << false << true << QSize(100, 50);
+        QTest::newRow("picture box, asked") << "box" << false << false << QSize(100, 50);
+    }
+    void pictureDecodedWhenFirstNeeded() {
+        QFETCH(QString, control);
+        QFETCH(bool, stretch);
+        QFETCH(bool, painted);
+        QFETCH(QSize, size);
+        QWidget window;
+        window.resize(300, 200);
+        int decodes = 0;
+        const auto decode = [&decodes] {
+            ++decodes;
+            QPixmap p(40, 30);
+            p.fill(Qt::red);
+            return p;
+        };
+        QWidget* shown = nullptr;
+        std::function<QPixmap()> picture;
+        if (control == QLatin1String("box")) {
+            auto* box = placed(new PictureBox(&window, QStringLiteral("picBox")), 0, 0, 1500, 750);
+            box->setPictureDue(decode);
+            shown = box;
+            picture = [box] { return box->Picture(); };
+        } else {
+            auto* image = placed(new Image(&window, arrayName(QStringLiteral("img"), 0)), 0, 0, 1500, 750);
+            image->setStretch(stretch);
+            image->setPictureDue(QSize(40, 30), decode);
+            if (control == QLatin1String("copy")) {
+                image->hide();
+                image = loadElement(image, 1);
+                image->Move(0, 0, 1500, 750);
+                image->show();
+            }
+            shown = image;
+            picture = [image] { return image->Picture(); };
+        }
+        QCOMPARE(shown->size(), size);
+        QCOMPARE(decodes, 0);
+        if (painted) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QImage grabbed = shown->grab().toImage();
+            QCOMPARE(grabbed.pixelColor(5, 5), QColor(Qt::red));
+            QCOMPARE(decodes, 1);
+        }
+        QCOMPARE(picture().size(), QSize(40, 30));
+        QCOMPARE(picture().size(), QSize(40, 30));
+        QCOMPARE(decodes, 1);
     }
 
     void multiLineTextKeepsItsLineBreaks() {

@@ -158,8 +158,11 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("decoded");
         QTest::addColumn<QStringList>("notDecoded");
-        const QStringList pressed = {QStringLiteral("imgClearDown"), QStringLiteral("imgLogoutDown"),
-                                     QStringLiteral("imgPreviousDown")};
+        // The pressed pictures, and the pictures of panels that the login panel hides.
+        const QStringList pressed = {QStringLiteral("imgClearDown"),    QStringLiteral("imgLogoutDown"),
+                                     QStringLiteral("imgPreviousDown"), QStringLiteral("imgWeekNote"),
+                                     QStringLiteral("imgPointDown"),    QStringLiteral("imgDisk"),
+                                     QStringLiteral("imgShowOK"),       QStringLiteral("picWeekNoteClose")};
         QTest::newRow("L392") << "L392" << QStringList{"PicCommon", "PicBoxCommon", "imgLoginBoxCommon"}
                               << QStringList{"PicL358",      "PicL374",        "imgLoginBoxWhite",
                                              "imgGoUp_L358", "imgGoDown_L358", "imgBigL358"} +

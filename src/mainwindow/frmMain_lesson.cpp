@@ -40,7 +40,7 @@ void frmMain::createLessonControls() {
 
     // The OK button's design picture is the released picture of every popup OK button.
     picPointOK = placed(new PictureBox(picPoint, QStringLiteral("picPointOK")), 1800, 1620, 2055, 540);
-    picPointOK->setPicture(namedPicture(QStringLiteral("imgPointUp"), QSize(380, 60)));
+    pictured(picPointOK, QSize(380, 60), QString(), QStringLiteral("imgPointUp"));
     picPointOK->setPointer(Qt::PointingHandCursor);
     lblPointOK =
         caption(picPointOK, QStringLiteral("lblPointOK"), QStringLiteral("確定收看"), 540, 120, 14.25, Qt::white);
@@ -55,7 +55,7 @@ void frmMain::createLessonControls() {
     // The two captions stand in the middle of their buttons' height: the line of this computer's
     // face is taller than the design's, and at the design's top they sat on the bottom edge.
     for (Label* c : {lblPointOK, lblPointCancel})
-        c->setTop(Twips::fromPixels((c->parentWidget()->height() - c->sizeHint().height()) / 2));
+        c->setTop(Twips::fromPixels((c->parentWidget()->height() - Twips::toPixels(c->Height())) / 2));
 
     // The loading notice, in front of the prompt while the records of a confirmation are sent.
     picLoading = placed(new PictureBox(picClass, QStringLiteral("picLoading")), 0, 0, 5415, 1095);

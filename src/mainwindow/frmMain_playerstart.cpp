@@ -3,6 +3,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Captions.h"
 #include "platform/MessageBox.h"
+#include "platform/Pictures.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
 #include "platform/Screen.h"
@@ -27,7 +28,7 @@ const QColor captionBlue = vbColor(0xC00000);
 
 Label* panelLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font, double left,
                   double top, const QColor& colour = Qt::black) {
-    return newCaption(parent, name, caption, {font, colour, Qt::AlignHCenter | Qt::AlignTop, true}, left, top);
+    return newCaption(parent, name, caption, {font, colour, Qt::AlignHCenter | Qt::AlignTop}, left, top);
 }
 
 PictureBox* panel(QWidget* parent, const QString& name, double left, double top, double width, double height) {
@@ -107,7 +108,7 @@ void frmMain::createPlayerStartControls() {
     lblDiskError3 =
         panelLabel(picDiskError, QStringLiteral("lblDiskError3"), QStringLiteral("lblDiskError3"), line, 600, 2040);
     picDiskErrorOK = placed(new PictureBox(picDiskError, QStringLiteral("picDiskErrorOK")), 2280, 3000, 2055, 540);
-    picDiskErrorOK->setPicture(QPixmap(QStringLiteral(":/pictures/imgPointUp.png")));
+    pictured(picDiskErrorOK, picDiskErrorOK->size(), QString(), QStringLiteral("imgPointUp"));
     picDiskErrorOK->setPointer(Qt::PointingHandCursor);
     lblDiskErrorOK = panelLabel(picDiskErrorOK, QStringLiteral("lblDiskErrorOK"), QStringLiteral("確定"),
                                 vbFont(QStringLiteral("新細明體"), 14.25), 720, 120, Qt::white);
@@ -122,7 +123,7 @@ void frmMain::createPlayerStartControls() {
     picDiskVLCSetupOK =
         captionedButton(picDiskVLCSetup, QStringLiteral("picDiskVLCSetupOK"), 960, 1680, 1695, 540, lblDiskVLCSetupOK,
                         QStringLiteral("lblDiskVLCSetupOK"), QStringLiteral("是"), Qt::white);
-    picDiskVLCSetupOK->setPicture(QPixmap(QStringLiteral(":/pictures/imgPointUp.png")));
+    pictured(picDiskVLCSetupOK, picDiskVLCSetupOK->size(), QString(), QStringLiteral("imgPointUp"));
     picDiskVLCSetupCancel = captionedButton(picDiskVLCSetup, QStringLiteral("picDiskVLCSetupCancel"), 3360, 1680, 1755,
                                             495, lblDiskVLCSetupCancel, QStringLiteral("lblDiskVLCSetupCancel"),
                                             QStringLiteral("否"), Qt::black);
@@ -159,8 +160,7 @@ void frmMain::createPlayerStartControls() {
                    vbFont(QStringLiteral("微軟正黑體"), 12), 6240, 5160);
     lblDiskVLCFirstUse->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     imgDiskVLC = placed(new Image(picDisk, QStringLiteral("imgDiskVLC")), 6240, 5520, 2475, 405);
-    imgDiskVLC->setPicture(QPixmap(QStringLiteral(":/pictures/imgVLCW.png")));
-    imgDiskVLC->Words = QStringLiteral("點我下載安裝VLC");
+    pictured(imgDiskVLC, QStringLiteral("點我下載安裝VLC"), QStringLiteral("imgVLCW"));
     imgDiskVLC->setPointer(Qt::PointingHandCursor);
     connect(imgDiskVLC, &Image::Click, this, &frmMain::imgDiskVLC_Click);
     TimerVLC = new Timer(this, QStringLiteral("TimerVLC"), 1000, false);

@@ -8,13 +8,9 @@ Label* newCaption(QWidget* parent, const QString& name, const QString& text, con
         l->setForeColor(*style.foreColor);
     l->setTransparent(true);
     l->setAlignment(style.alignment);
-    // Sized before it is placed, the label measures its text at once.
-    if (style.measuredAtOnce) {
-        l->setAutoSize(true);
-        l->MoveTo(left, top);
-    } else {
-        l->MoveTo(left, top);
-        l->setAutoSize(true);
-    }
+    l->MoveTo(left, top);
+    l->setAutoSize(true);
+    if (style.measuredAtOnce)
+        static_cast<void>(l->Width()); // asking for its size measures the text now
     return l;
 }

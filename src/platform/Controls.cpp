@@ -206,6 +206,13 @@ void Label::Move(double left, double top, double width, double height) {
     ControlProps::Move(left, top, width, height);
 }
 
+void Label::MoveTo(double left, double top) {
+    if (measurePending_)
+        ControlProps::Move(left, top, ControlProps::Width(), ControlProps::Height()); // the text sizes it later
+    else
+        ControlProps::MoveTo(left, top);
+}
+
 void Label::showEvent(QShowEvent* e) {
     measureNow();
     QLabel::showEvent(e);
@@ -229,7 +236,12 @@ PictureBox::PictureBox(QWidget* parent, const QString& name) : QFrame(parent), C
 }
 
 void PictureBox::setPicture(const QPixmap& p) {
-    picture_ = p;
+    picture_.set(p);
+    update();
+}
+
+void PictureBox::setPictureDue(std::function<QPixmap()> decode) {
+    picture_.setDue(std::move(decode));
     update();
 }
 
@@ -249,15 +261,21 @@ void PictureBox::setStretch(bool on) {
     update();
 }
 
+namespace {
+void drawPicture(QWidget* control, const QPixmap& picture, bool stretch) {
+    if (picture.isNull())
+        return;
+    QPainter p(control);
+    if (stretch)
+        p.drawPixmap(control->rect(), picture);
+    else
+        p.drawPixmap(0, 0, picture);
+}
+} // namespace
+
 void PictureBox::paintEvent(QPaintEvent* e) {
     QFrame::paintEvent(e);
-    if (picture_.isNull())
-        return;
-    QPainter p(this);
-    if (stretch_)
-        p.drawPixmap(rect(), picture_);
-    else
-        p.drawPixmap(0, 0, picture_);
+    drawPicture(this, Picture(), stretch_);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e) {
@@ -277,9 +295,16 @@ Image::Image(QWidget* parent, const QString& name) : QWidget(parent), ControlPro
 }
 
 void Image::setPicture(const QPixmap& p) {
-    picture_ = p;
+    picture_.set(p);
     if (!stretch_ && !p.isNull())
         adoptPixelSize(p.width(), p.height());
+    update();
+}
+
+void Image::setPictureDue(QSize pixels, std::function<QPixmap()> decode) {
+    picture_.setDue(std::move(decode));
+    if (!stretch_ && !pixels.isEmpty())
+        adoptPixelSize(pixels.width(), pixels.height());
     update();
 }
 
@@ -289,13 +314,7 @@ void Image::setStretch(bool on) {
 }
 
 void Image::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
-        return;
-    QPainter p(this);
-    if (stretch_)
-        p.drawPixmap(rect(), picture_);
-    else
-        p.drawPixmap(0, 0, picture_);
+    drawPicture(this, Picture(), stretch_);
 }
 
 void Image::mousePressEvent(QMouseEvent* e) {
@@ -434,7 +453,10 @@ Label* loadElement(Label* zero, int index) {
     l->setFont(zero->font());
     l->setCursor(zero->cursor());
     l->Tag = zero->Tag;
-    l->Move(zero->Left(), zero->Top(), zero->Width(), zero->Height());
+    if (zero->AutoSize())
+        l->MoveTo(zero->Left(), zero->Top()); // the copy measures the same text in the same font
+    else
+        l->Move(zero->Left(), zero->Top(), zero->Width(), zero->Height());
     l->setAutoSize(zero->AutoSize());
     l->stackUnder(zero);
     return l;
@@ -444,7 +466,7 @@ Image* loadElement(Image* zero, int index) {
     auto* i = new Image(zero->parentWidget(), arrayName(zero->objectName().section(QLatin1Char('('), 0, 0), index));
     i->hide();
     i->setStretch(zero->Stretch());
-    i->setPicture(zero->Picture());
+    i->picture_ = zero->picture_; // a picture still due is decoded when the copy needs it
     i->Words = zero->Words;
     i->setCursor(zero->cursor());
     i->Tag = zero->Tag;

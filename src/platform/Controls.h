@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <functional>
+#include <utility>
 
 // The control kit of the forms model on Qt widgets. Every control keeps its place and size in
 // twips (floating point, as the layout computes them) and shows them in whole pixels; it carries a
@@ -49,11 +51,12 @@ public:
     virtual double Width() const { return width_; }
     virtual double Height() const { return height_; }
     virtual void Move(double left, double top, double width, double height);
-    virtual void setLeft(double v) { Move(v, Top(), Width(), Height()); }
-    virtual void setTop(double v) { Move(Left(), v, Width(), Height()); }
+    virtual void setLeft(double v) { MoveTo(v, Top()); }
+    virtual void setTop(double v) { MoveTo(Left(), v); }
     virtual void setWidth(double v) { Move(Left(), Top(), v, Height()); }
     virtual void setHeight(double v) { Move(Left(), Top(), Width(), v); }
-    void MoveTo(double left, double top) { Move(left, top, Width(), Height()); }
+    // Moves the control to another place and keeps its size.
+    virtual void MoveTo(double left, double top) { Move(left, top, Width(), Height()); }
 
     bool Visible() const { return !self_->isHidden(); }
     void setVisibleFlag(bool v) { self_->setVisible(v); }
@@ -102,6 +105,8 @@ public:
     double Width() const override;
     double Height() const override;
     void Move(double left, double top, double width, double height) override;
+    // A move to another place leaves a measuring that is due for later.
+    void MoveTo(double left, double top) override;
     void setWordWrap(bool on) { QLabel::setWordWrap(on); }
     void setFontSize(double points);
     double FontSize() const { return fontSize_; }
@@ -128,13 +133,40 @@ private:
     double fontSize_ = 9;
 };
 
+// The picture of a picture control: one given decoded, or one that is decoded when it is first
+// drawn or asked for.
+class HeldPicture {
+public:
+    void set(const QPixmap& p) {
+        picture_ = p;
+        due_ = nullptr;
+    }
+    void setDue(std::function<QPixmap()> decode) {
+        picture_ = QPixmap();
+        due_ = std::move(decode);
+    }
+    const QPixmap& get() const {
+        if (due_)
+            picture_ = std::exchange(due_, nullptr)();
+        return picture_;
+    }
+    bool isDue() const { return static_cast<bool>(due_); }
+
+private:
+    mutable QPixmap picture_;
+    mutable std::function<QPixmap()> due_;
+};
+
 // PictureBox: a container that may show a picture at its top left corner (or stretched).
 class PictureBox : public QFrame, public ControlProps {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent, const QString& name);
     void setPicture(const QPixmap& p);
-    const QPixmap& Picture() const { return picture_; }
+    // A picture decoded when the box is first painted or its Picture asked for.
+    void setPictureDue(std::function<QPixmap()> decode);
+    const QPixmap& Picture() const { return picture_.get(); }
+    bool PictureDue() const { return picture_.isDue(); }
     void setBackColor(const QColor& c);
     void setBorder(bool on);
     void setStretch(bool on); // draws the picture over the whole box
@@ -155,7 +187,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    QPixmap picture_;
+    HeldPicture picture_;
     bool stretch_ = false;
 };
 
@@ -165,7 +197,11 @@ class Image : public QWidget, public ControlProps {
 public:
     explicit Image(QWidget* parent, const QString& name);
     void setPicture(const QPixmap& p);
-    const QPixmap& Picture() const { return picture_; }
+    // A picture of the given size in pixels, decoded when the image is first painted or its
+    // Picture asked for.
+    void setPictureDue(QSize pixels, std::function<QPixmap()> decode);
+    const QPixmap& Picture() const { return picture_.get(); }
+    bool PictureDue() const { return picture_.isDue(); }
     void setStretch(bool on);
     bool Stretch() const { return stretch_; }
     void setPointer(Qt::CursorShape shape) { setCursor(shape); }
@@ -185,7 +221,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    QPixmap picture_;
+    friend Image* loadElement(Image* zero, int index);
+    HeldPicture picture_;
     bool stretch_ = false;
 };
 

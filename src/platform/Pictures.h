@@ -18,8 +18,10 @@ void forgetDecodedPictures();
 QPixmap namedPicture(const QString& name, QSize pixels, const QString& words = QString());
 
 // Gives a placed picture control its picture, by default the one named after the control (the
-// array index left off), and keeps the words it carries. An image that does not stretch takes the
-// size of its picture; a plain stand-in picture is drawn at the control's size.
+// array index left off), and keeps the words it carries. A compiled picture is decoded when the
+// control is first painted or its picture asked for; an image that does not stretch takes the size
+// of its picture at once (read from the file's header). A plain stand-in picture is drawn at the
+// control's size.
 Image* pictured(Image* image, const QString& words = QString(), const QString& picture = QString());
 // The same for a picture box, whose picture has a size of its own.
 PictureBox* pictured(PictureBox* box, QSize pixels, const QString& words = QString(),
