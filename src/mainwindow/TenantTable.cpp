@@ -5,7 +5,7 @@
 namespace TenantTable {
 namespace {
 
-// The school servers. The addresses are settings of each school.
+// A row with the school's code, server and launcher file; every other field keeps its common value.
 ServerRow row(const char* key, const char* host, const char* exe) {
     ServerRow r;
     r.key = QString::fromLatin1(key);
