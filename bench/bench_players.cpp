@@ -81,7 +81,7 @@ int ours(const QString& kind, const QString& address) {
         auto* control = Forms::find<frmWMPPlayer>()->WindowsMediaPlayer1;
         quitAtTheEnd(control->findChild<QMediaPlayer*>());
         QTimer::singleShot(200, qApp, [control] {
-            const QWidget* video = control->findChild<QVideoWidget*>();
+            const QWidget* video = control->findChild<QWidget*>(QStringLiteral("video"));
             std::printf("video %d %d\n", video->width(), video->height());
             std::fflush(stdout);
         });

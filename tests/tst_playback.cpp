@@ -3,6 +3,7 @@
 // error panel.
 #include "FakePlayers.h"
 #include "FakeServer.h"
+#include "HostileServer.h"
 #include "TestSupport.h"
 
 #include "mainwindow/frmMain.h"
@@ -104,6 +105,55 @@ private slots:
         const qint64 at = player->position();
         QTRY_VERIFY_WITH_TIMEOUT(player->position() > at + 500, 10000);
         QCOMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(players_->errors, 0);
+    }
+
+    // A viewing gives back what it took when its window closes: after a first one, which fills the
+    // players' caches, more viewings hold no more memory, and the process's memory stays as it was.
+    void aClosedViewingHoldsNoMemory_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Media Player") << "wmp";
+        QTest::newRow("VLC") << "vlc";
+    }
+    void aClosedViewingHoldsNoMemory() {
+        QFETCH(QString, kind);
+        main_->lblmovie->setCaption(server_->url(QStringLiteral("/1234.mp4")));
+        const auto view = [&] {
+            QVERIFY(start(kind));
+            PlayerWindow* window = nullptr;
+            if (kind == QLatin1String("vlc")) {
+                window = Forms::find<frmVLCPlayer>();
+                const QRegularExpression playing(QStringLiteral("^00:00:0[1-9] / 00:00:24$"));
+                QTRY_VERIFY_WITH_TIMEOUT(playing.match(Forms::find<frmTime>()->lblTime->Caption()).hasMatch(), 10000);
+            } else {
+                window = Forms::find<frmWMPPlayer>();
+                auto* player = window->findChild<QMediaPlayer*>();
+                QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
+            }
+            QTest::mouseClick(window->cmdSMSClose, Qt::LeftButton);
+            QVERIFY(!IsFormLoaded(window->objectName()));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::qWait(200);
+        };
+        view();
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 held = heldHeapBytes();
+        const qint64 resident = residentBytes();
+        constexpr int viewings = 4;
+        for (int i = 0; i < viewings; ++i) {
+            view();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const qint64 heldEach = (heldHeapBytes() - held) / viewings;
+        QVERIFY2(heldEach < 512 * 1024, qPrintable(QString::number(heldEach >> 10) + " KiB held a viewing"));
+        if (residentFollowsHeldMemory()) {
+            const qint64 residentEach = (residentBytes() - resident) / viewings;
+            // Coarse: the players' threads leave a few MiB about that the allocator keeps.
+            QVERIFY2(residentEach < 6 * 1024 * 1024,
+                     qPrintable(QString::number(residentEach >> 10) + " KiB resident a viewing"));
+        }
         QCOMPARE(players_->errors, 0);
     }
 

@@ -15,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 #include <QtTest>
 #include <dlfcn.h>
 
@@ -185,16 +184,21 @@ private slots:
         QtMediaPlayer wmp(nullptr);
         wmp.resize(320, 240);
         wmp.show();
-        auto* video = wmp.findChild<QVideoWidget*>();
-        QVERIFY(video);
+        auto* sink = wmp.findChild<QVideoSink*>();
+        QVERIFY(sink);
         int frames = 0;
-        connect(video->videoSink(), &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame& f) {
+        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame& f) {
             if (f.isValid())
                 ++frames;
         });
         QSignalSpy errors(&wmp, &MediaPlayerControl::Error);
         wmp.setURL(sampleUrl()); // starts by itself
         QTRY_VERIFY_WITH_TIMEOUT(frames >= 5, 10000);
+        // The frames are painted into the control: the picture shows, not the black of no video.
+        auto* video = wmp.findChild<QWidget*>(QStringLiteral("video"));
+        QVERIFY(video);
+        const QImage shown = video->grab().toImage();
+        QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2) != QColor(Qt::black));
         QCOMPARE(wmp.findChild<QLabel*>(QStringLiteral("time"))->text().section(QLatin1Char('/'), 1).trimmed(),
                  QStringLiteral("0:24"));
         wmp.Pause();
@@ -231,7 +235,8 @@ private slots:
         wmp.resize(320, 240);
         wmp.show();
         QSignalSpy down(&wmp, &MediaPlayerControl::MouseDown);
-        auto* video = wmp.findChild<QVideoWidget*>();
+        auto* video = wmp.findChild<QWidget*>(QStringLiteral("video"));
+        QVERIFY(video);
         QTest::mousePress(video, Qt::RightButton, {}, QPoint(10, 20));
         QCOMPARE(down.size(), 1);
         QCOMPARE(down.at(0).at(0).toInt(), 2);

@@ -189,6 +189,7 @@ LibVlcPlayer::~LibVlcPlayer() {
     api_->player_stop(player_);
     api_->player_release(player_);
     api_->release(instance_);
+    PlayerComponents::ReleaseFreedMemory();
 }
 
 void LibVlcCallbacks::onEvent(const libvlc_event_t* event, void* opaque) {

@@ -22,6 +22,10 @@ namespace PlayerComponents {
 // such as a camera or the screen, a path without a scheme) and the empty address are refused.
 // Part of the player module, whose components ask it.
 bool IsNetworkStream(const QString& address);
+// Hands the memory that a player's threads freed back to the system. Each thread's allocations come
+// from a memory pool of its own, which the allocator keeps for the process when the thread ends:
+// several MB a viewing, that later viewings did not use again. The components call it when they go.
+void ReleaseFreedMemory();
 
 MediaPlayerControl* createMediaPlayer(QWidget* parent);
 VlcPluginControl* createVlcPlugin(QWidget* parent);

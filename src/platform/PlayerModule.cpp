@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <malloc.h>
 
 namespace {
 class RealPlayers : public PlayerFactory {
@@ -24,6 +25,10 @@ bool PlayerComponents::IsNetworkStream(const QString& address) {
         return false;
     const QUrl url(address, QUrl::TolerantMode);
     return url.isValid() && !url.host().isEmpty();
+}
+
+void PlayerComponents::ReleaseFreedMemory() {
+    malloc_trim(0);
 }
 
 extern "C" PlayerFactory* kestrova_player_factory() {

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace {
 // "m:ss", or "h:mm:ss" from an hour on.
@@ -51,6 +53,51 @@ QToolButton* toolButton(QWidget* parent, const QString& name, QStyle::StandardPi
 }
 } // namespace
 
+// The video, painted into the control itself as a part of its window. Qt's own video widget draws
+// through a window of its own whose picture, the size of the video, the library keeps when the
+// widget goes: about 7 MB a viewing of a maximised window. Nothing of this area outlives it.
+class QtMediaPlayer::VideoArea : public QWidget {
+public:
+    explicit VideoArea(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+            frame_ = frame;
+            update();
+        });
+    }
+    QVideoSink* sink() const { return sink_; }
+    // Full screen, the area is a window of its own over the whole screen; back, it is a part of the
+    // control again.
+    void setFullScreen(bool on) {
+        if (on == isFullScreen())
+            return;
+        if (on) {
+            setWindowFlag(Qt::Window, true);
+            showFullScreen();
+        } else {
+            setWindowFlag(Qt::Window, false);
+            showNormal();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (!frame_.isValid()) {
+            p.fillRect(rect(), Qt::black);
+            return;
+        }
+        QVideoFrame::PaintOptions options;
+        options.backgroundColor = Qt::black;
+        options.aspectRatioMode = Qt::KeepAspectRatio;
+        frame_.paint(&p, rect(), options);
+    }
+
+private:
+    QVideoSink* sink_;
+    QVideoFrame frame_;
+};
+
 bool qtMediaBackendAvailable() {
     for (const QString& path : QCoreApplication::libraryPaths()) {
         const QDir dir(path + QStringLiteral("/multimedia"));
@@ -69,10 +116,9 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
     audio_ = new QAudioOutput(this);
     audio_->setVolume(0.5f);
     player_->setAudioOutput(audio_);
-    video_ = new QVideoWidget(this);
+    video_ = new VideoArea(this);
     video_->setObjectName(QStringLiteral("video"));
-    video_->setAspectRatioMode(Qt::KeepAspectRatio);
-    player_->setVideoOutput(video_);
+    player_->setVideoSink(video_->sink());
     video_->installEventFilter(this);
 
     auto* bar = new QWidget(this);
@@ -141,6 +187,16 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
         QMetaObject::invokeMethod(this, &MediaPlayerControl::Error, Qt::QueuedConnection);
     });
     showPosition();
+}
+
+QtMediaPlayer::~QtMediaPlayer() {
+    // The player goes first, with nothing of the control hearing from it any more: its last
+    // signals would reach a window that is being destroyed.
+    disconnect(player_, nullptr, this, nullptr);
+    delete player_;
+    delete video_;
+    delete audio_;
+    PlayerComponents::ReleaseFreedMemory();
 }
 
 void QtMediaPlayer::setURL(const QString& url) {

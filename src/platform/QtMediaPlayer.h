@@ -7,7 +7,6 @@ class QLabel;
 class QMediaPlayer;
 class QSlider;
 class QToolButton;
-class QVideoWidget;
 
 // Whether a Qt Multimedia backend plugin ("*mediaplugin.so" in a "multimedia" folder of the plugin
 // paths) is there. Qt 6.4 ends the process when a player is made without one.
@@ -20,6 +19,8 @@ class QtMediaPlayer : public MediaPlayerControl {
 public:
     // Raises VbError when there is no Qt Multimedia backend.
     explicit QtMediaPlayer(QWidget* parent);
+    // Releases the player, its video and its sound, and the memory their threads left behind.
+    ~QtMediaPlayer() override;
 
     QString URL() const override { return url_; }
     void setURL(const QString& url) override;
@@ -36,12 +37,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class VideoArea;
     void showPosition();
     void showPlayState();
 
     QMediaPlayer* player_;
     QAudioOutput* audio_;
-    QVideoWidget* video_;
+    VideoArea* video_;
     QToolButton* playPause_;
     QToolButton* stop_;
     QSlider* seek_;

@@ -46,3 +46,8 @@ qint64 peakResidentBytes();
 void resetPeakResident();
 // This process's resident memory now (VmRSS), in bytes; 0 when unknown.
 qint64 residentBytes();
+// The bytes that this process's allocations hold now, whatever the allocator keeps besides.
+qint64 heldHeapBytes();
+// Whether resident memory follows what the process holds: the address sanitizer keeps freed
+// memory in quarantine.
+bool residentFollowsHeldMemory();
