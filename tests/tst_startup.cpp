@@ -8,6 +8,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/Pictures.h"
 #include "playback/frmWater.h"
 #include "service/mShortCut.h"
 #include "startup/Module1.h"
@@ -66,18 +67,26 @@ private slots:
     }
 
     // The window takes its size in steps as it shows (its design size, then maximised): the
-    // background is painted once, at the size that the window has at its first paint.
+    // background is painted once, at the size that the window has at its first paint. The skin's
+    // pictures of the login panel and its fields are decoded then too, not before.
     void backgroundPaintedAtTheFirstPaint_data() {
         QTest::addColumn<QString>("code");
-        QTest::newRow("common look") << "L392";
-        QTest::newRow("L374") << "L374";
+        QTest::addColumn<QStringList>("skinPictures");
+        QTest::newRow("common look") << "L392" << QStringList{"PicBoxCommon", "imgLoginBoxCommon"};
+        QTest::newRow("L374") << "L374" << QStringList{"imgLoginBoxWhite"};
     }
     void backgroundPaintedAtTheFirstPaint() {
         QFETCH(QString, code);
+        QFETCH(QStringList, skinPictures);
+        forgetDecodedPictures();
         frmMain* w = loadFor(code);
         w->Show();
         QVERIFY(w->Picture().isNull());
+        for (const QString& name : skinPictures)
+            QVERIFY2(!decodedPictures().contains(name), qPrintable(name + QStringLiteral(" decoded before the paint")));
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const QString& name : skinPictures)
+            QVERIFY2(decodedPictures().contains(name), qPrintable(name + QStringLiteral(" not decoded at the paint")));
         const PictureBox* canvas = Forms::find<frmTemp>()->Picture2;
         QVERIFY(!w->Picture().isNull());
         QCOMPARE(w->Picture().size(), canvas->size()); // the size the last layout run gave the canvas

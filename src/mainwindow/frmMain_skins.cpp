@@ -154,13 +154,16 @@ void frmMain::paintEvent(QPaintEvent* event) {
 // The skin's rows in order: the panels' picture (none: their own colour shows), the frames of the
 // two login fields, the VLC download button and the background of the player choice.
 void frmMain::applySkin(const TenantTable::Skin& skin) {
-    const QPixmap panel = skin.panelPicture.isEmpty() ? QPixmap() : stored(skin.panelPicture);
+    // The panels' and the fields' pictures are decoded when they are first painted.
+    const frmTemp* temp = Forms::use<frmTemp>();
+    const auto panel = temp->PictureWhenNeeded(skin.panelPicture);
+    const auto loginBox = temp->PictureWhenNeeded(skin.loginBox);
     const QColor optionBack = vbColor(skin.optionBack);
-    resumeNext([&] { picLogin->setPicture(panel); });
-    resumeNext([&] { picClass->setPicture(panel); });
-    resumeNext([&] { picDisk->setPicture(panel); });
-    resumeNext([&] { picLoginSN->setPicture(stored(skin.loginBox)); });
-    resumeNext([&] { PicLoginPass->setPicture(stored(skin.loginBox)); });
+    resumeNext([&] { picLogin->setPictureDue(panel); });
+    resumeNext([&] { picClass->setPictureDue(panel); });
+    resumeNext([&] { picDisk->setPictureDue(panel); });
+    resumeNext([&] { picLoginSN->setPictureDue(loginBox); });
+    resumeNext([&] { PicLoginPass->setPictureDue(loginBox); });
     resumeNext([&] { imgDiskVLC->setPicture(stored(skin.vlcButton)); });
     resumeNext([&] { optWMP->setBackColor(optionBack); });
     resumeNext([&] { optVLC->setBackColor(optionBack); });

@@ -22,3 +22,9 @@ QPixmap frmTemp::Picture(const QString& name) const {
         return *replaced;
     return names_.contains(name) ? compiledPicture(name) : QPixmap();
 }
+
+std::function<QPixmap()> frmTemp::PictureWhenNeeded(const QString& name) const {
+    if (replaced_.contains(name) || !names_.contains(name))
+        return [picture = Picture(name)] { return picture; };
+    return [name] { return compiledPicture(name); };
+}

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QSet>
+#include <functional>
 
 // The main window's hidden picture store: the backgrounds, the skin pictures and the pressed and
 // released pictures of the picture buttons, by name. Loaded with the main window and never shown.
@@ -20,6 +21,8 @@ public:
     PictureBox* Picture2;
     // The picture of that name; a null pixmap when the store has none.
     QPixmap Picture(const QString& name) const;
+    // The same picture, to be decoded when it is first needed.
+    std::function<QPixmap()> PictureWhenNeeded(const QString& name) const;
     void setPicture(const QString& name, const QPixmap& picture) { replaced_.insert(name, picture); }
 
 protected:
