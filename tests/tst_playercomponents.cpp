@@ -10,6 +10,7 @@
 #include "platform/VbError.h"
 
 #include <QApplication>
+#include <QMediaPlayer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -184,7 +185,7 @@ private slots:
         QtMediaPlayer wmp(nullptr);
         wmp.resize(320, 240);
         wmp.show();
-        auto* sink = wmp.findChild<QVideoSink*>();
+        auto* sink = wmp.findChild<QMediaPlayer*>()->videoSink();
         QVERIFY(sink);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame& f) {

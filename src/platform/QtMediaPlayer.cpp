@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <QVideoWidget>
 
 namespace {
 // "m:ss", or "h:mm:ss" from an hour on.
@@ -51,33 +53,21 @@ QToolButton* toolButton(QWidget* parent, const QString& name, QStyle::StandardPi
     b->setAutoRaise(true);
     return b;
 }
-} // namespace
 
-// The video, painted into the control itself as a part of its window. Qt's own video widget draws
-// through a window of its own whose picture, the size of the video, the library keeps when the
-// widget goes: about 7 MB a viewing of a maximised window. Nothing of this area outlives it.
-class QtMediaPlayer::VideoArea : public QWidget {
+// The video painted into the control itself, for a desktop that does not draw with OpenGL. There
+// Qt's own video widget paints the frames the same way, but through a window of its own whose
+// picture, the size of the video, the library keeps when the widget goes: about 7 MB a viewing
+// of a maximised window. Nothing of this area outlives it.
+class VideoArea : public QWidget {
 public:
-    explicit VideoArea(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
+    explicit VideoArea(QWidget* parent, QMediaPlayer* player) : QWidget(parent) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        auto* sink = new QVideoSink(this);
+        connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
             frame_ = frame;
             update();
         });
-    }
-    QVideoSink* sink() const { return sink_; }
-    // Full screen, the area is a window of its own over the whole screen; back, it is a part of the
-    // control again.
-    void setFullScreen(bool on) {
-        if (on == isFullScreen())
-            return;
-        if (on) {
-            setWindowFlag(Qt::Window, true);
-            showFullScreen();
-        } else {
-            setWindowFlag(Qt::Window, false);
-            showNormal();
-        }
+        player->setVideoSink(sink);
     }
 
 protected:
@@ -94,9 +84,29 @@ protected:
     }
 
 private:
-    QVideoSink* sink_;
     QVideoFrame frame_;
 };
+
+// Whether the desktop draws with OpenGL, where Qt's video widget draws the frames on the graphics
+// card and keeps nothing.
+bool desktopDrawsWithOpenGL() {
+    static const bool opengl = [] {
+        QOpenGLContext context;
+        return context.create();
+    }();
+    return opengl;
+}
+
+// The player's video, the size of the area it is shown in.
+QWidget* videoOutput(QWidget* parent, QMediaPlayer* player) {
+    if (!desktopDrawsWithOpenGL())
+        return new VideoArea(parent, player);
+    auto* video = new QVideoWidget(parent);
+    video->setAspectRatioMode(Qt::KeepAspectRatio);
+    player->setVideoOutput(video);
+    return video;
+}
+} // namespace
 
 bool qtMediaBackendAvailable() {
     for (const QString& path : QCoreApplication::libraryPaths()) {
@@ -116,9 +126,8 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
     audio_ = new QAudioOutput(this);
     audio_->setVolume(0.5f);
     player_->setAudioOutput(audio_);
-    video_ = new VideoArea(this);
+    video_ = videoOutput(this, player_);
     video_->setObjectName(QStringLiteral("video"));
-    player_->setVideoSink(video_->sink());
     video_->installEventFilter(this);
 
     auto* bar = new QWidget(this);
@@ -242,7 +251,15 @@ bool QtMediaPlayer::FullScreen() const {
     return video_->isFullScreen();
 }
 void QtMediaPlayer::setFullScreen(bool on) {
-    video_->setFullScreen(on);
+    // Full screen, the video is a window of its own over the whole screen; back, it is a part of
+    // the control again.
+    if (on == video_->isFullScreen())
+        return;
+    video_->setWindowFlag(Qt::Window, on);
+    if (on)
+        video_->showFullScreen();
+    else
+        video_->showNormal();
 }
 
 bool QtMediaPlayer::eventFilter(QObject* watched, QEvent* event) {

@@ -37,13 +37,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class VideoArea;
     void showPosition();
     void showPlayState();
 
     QMediaPlayer* player_;
     QAudioOutput* audio_;
-    VideoArea* video_;
+    QWidget* video_;
     QToolButton* playPause_;
     QToolButton* stop_;
     QSlider* seek_;
