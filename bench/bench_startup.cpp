@@ -2,9 +2,11 @@
 // program that shows one maximised window with one Traditional Chinese label in the Ming face and
 // one text field in the Kai face (the fair one), and the bare maximised window. Each program is
 // started as a user starts it, under the X display of $DISPLAY with its window manager
-// (scripts/bench sets one up); it counts as shown once its first window is mapped. At that moment
-// the benchmark reads the wall time since the start, the processor time of all the program's
-// threads and the peak memory (VmHWM). The runs of the three alternate.
+// (scripts/bench sets one up). Two moments count: when its first window is mapped, and when the
+// program first draws into that window's inside after it (the first paint, what the student then
+// sees; the X server's DAMAGE extension tells it). At each the benchmark reads the wall time since
+// the start, the processor time of all the program's threads and the peak memory (VmHWM). The
+// runs of the three alternate.
 //
 // With --login, each run of the client then signs in as a student of the demo servers that the
 // client was built against (scripts/bench starts them) and times from the last password key until
@@ -16,10 +18,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -27,10 +33,15 @@
 
 namespace {
 
-struct Sample {
+// Wall time since the start, processor time and peak memory of the program at one moment.
+struct Moment {
     double ms = 0;
     double cpuMs = 0;
     double peakMiB = 0;
+};
+
+struct Sample {
+    Moment mapped, painted;
     double loginMs = 0;
     double loginCpuMs = 0;
 };
@@ -68,6 +79,62 @@ double processorTime(qint64 pid) {
     }
     return ns / 1e6;
 }
+
+// The moment of a program at the elapsed time of t.
+Moment momentOf(const QElapsedTimer& t, qint64 pid) {
+    Moment m;
+    m.ms = double(t.nsecsElapsed()) / 1e6;
+    m.cpuMs = processorTime(pid);
+    m.peakMiB = peakMemory(pid);
+    return m;
+}
+
+// The first drawing into each top-level window made while it watches, told by the X server: a
+// damage object on every window made as a child of the root, made as the window is created, so
+// before it can be mapped and drawn into. Nothing can be drawn into a window that is not mapped,
+// and the object watches the window itself, not the window manager's frame around it nor the
+// compositor's copy on the screen: its one report (the damage became non-empty) is the program's
+// first paint of its window's inside.
+class FirstPaints {
+public:
+    FirstPaints() {
+        dpy_ = XOpenDisplay(nullptr);
+        if (!dpy_)
+            throw std::runtime_error("cannot open the display $DISPLAY");
+        int error = 0;
+        if (!XDamageQueryExtension(dpy_, &damageEvent_, &error)) {
+            XCloseDisplay(dpy_);
+            throw std::runtime_error("the X server has no DAMAGE extension");
+        }
+        XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+        XSync(dpy_, False);
+    }
+    ~FirstPaints() { XCloseDisplay(dpy_); } // the damage objects go with the connection
+    FirstPaints(const FirstPaints&) = delete;
+    FirstPaints& operator=(const FirstPaints&) = delete;
+
+    // Takes what the server told since; calls painted(window) at a window's first drawing.
+    template <class F> void read(F&& painted) {
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(dpy_)) {
+                XDamageCreate(dpy_, e.xcreatewindow.window, XDamageReportNonEmpty);
+                XFlush(dpy_);
+                watched_.insert(e.xcreatewindow.window);
+            } else if (e.type == damageEvent_ + XDamageNotify) {
+                painted(reinterpret_cast<const XDamageNotifyEvent&>(e).drawable);
+            }
+        }
+    }
+
+    bool watches(unsigned long window) const { return watched_.contains(window); }
+
+private:
+    ::Display* dpy_ = nullptr;
+    int damageEvent_ = 0;
+    QSet<unsigned long> watched_;
+};
 
 constexpr double twipsPerPixel = 15.0;
 
@@ -170,21 +237,34 @@ Sample startOnce(const Desktop& desktop, const QString& program, const QString& 
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
+    FirstPaints paints; // before the start: it must see the program's windows made
     QElapsedTimer t;
     t.start();
     p.start(program, {});
     if (!p.waitForStarted(10000))
         throw std::runtime_error("cannot start " + program.toStdString());
     Sample s{};
+    QHash<unsigned long, Moment> firstPaint;
+    unsigned long window = 0;
     for (;;) {
-        if (!desktop.windowsOf(p.processId()).isEmpty()) {
-            s.ms = double(t.nsecsElapsed()) / 1e6;
-            s.cpuMs = processorTime(p.processId());
-            s.peakMiB = peakMemory(p.processId());
+        paints.read([&](unsigned long w) { firstPaint.insert(w, momentOf(t, p.processId())); });
+        if (!window) {
+            const QList<TopWindow> windows = desktop.windowsOf(p.processId());
+            if (!windows.isEmpty()) {
+                window = windows.first().id;
+                s.mapped = momentOf(t, p.processId());
+                if (!paints.watches(window))
+                    throw std::runtime_error(program.toStdString() + "'s window was made before it was watched");
+            }
+        }
+        // A paint can come in before the poll sees the mapping: it still came after it.
+        if (window && firstPaint.contains(window)) {
+            s.painted = firstPaint.value(window).ms < s.mapped.ms ? s.mapped : firstPaint.value(window);
             break;
         }
         if (t.elapsed() > 30000 || p.state() != QProcess::Running)
-            throw std::runtime_error(program.toStdString() + " showed no window");
+            throw std::runtime_error(program.toStdString() +
+                                     (window ? " never painted its window" : " showed no window"));
         QThread::usleep(500);
     }
     if (login)
@@ -234,26 +314,46 @@ int main(int argc, char** argv) {
                 if (i >= 0)
                     samples[k].append(s);
             }
-        auto med = [&](int k, double Sample::*field) {
+        auto med = [&](int k, auto field) {
             QList<double> v;
             for (const Sample& s : samples[k])
-                v.append(s.*field);
+                v.append(field(s));
             return median(v);
         };
         const char* names[programs] = {"client", "Chinese text window", "bare window"};
-        std::printf("medians of %d interleaved runs; the time to the window shown, wall and processor (all "
-                    "threads), and the peak memory then\n",
+        struct Of {
+            const char* name;
+            Moment Sample::*moment;
+        };
+        // The first paint is what the student sees: the login panel shown.
+        const Of moments[] = {{"first painted", &Sample::painted}, {"mapped", &Sample::mapped}};
+        std::printf("medians of %d interleaved runs; wall and processor time (all threads) since the start and the "
+                    "peak memory, when the first window is mapped and when its inside is first painted after it "
+                    "(the login panel shown)\n",
                     runs);
+        for (const Of& m : moments)
+            for (int k = 0; k < programs; ++k)
+                std::printf("%-20s %-14s wall %7.1f ms  processor %7.1f ms  peak memory %6.1f MiB\n", names[k], m.name,
+                            med(k, [&](const Sample& s) { return (s.*m.moment).ms; }),
+                            med(k, [&](const Sample& s) { return (s.*m.moment).cpuMs; }),
+                            med(k, [&](const Sample& s) { return (s.*m.moment).peakMiB; }));
+        std::printf("first paint after the mapping (median of the runs):");
         for (int k = 0; k < programs; ++k)
-            std::printf("%-20s wall %7.1f ms  processor %7.1f ms  peak memory %6.1f MiB\n", names[k],
-                        med(k, &Sample::ms), med(k, &Sample::cpuMs), med(k, &Sample::peakMiB));
-        for (int k = 1; k < programs; ++k)
-            std::printf("ratio client / %-20s wall %.2f  processor %.2f  peak memory %.2f\n", names[k],
-                        med(0, &Sample::ms) / med(k, &Sample::ms), med(0, &Sample::cpuMs) / med(k, &Sample::cpuMs),
-                        med(0, &Sample::peakMiB) / med(k, &Sample::peakMiB));
+            std::printf(" %s %.1f ms%s", names[k], med(k, [](const Sample& s) { return s.painted.ms - s.mapped.ms; }),
+                        k + 1 < programs ? "," : "\n");
+        for (const Of& m : moments)
+            for (int k = 1; k < programs; ++k) {
+                auto ratio = [&](double Moment::*field) {
+                    auto of = [&](const Sample& s) { return (s.*m.moment).*field; };
+                    return med(0, of) / med(k, of);
+                };
+                std::printf("ratio client / %-20s %-14s wall %.2f  processor %.2f  peak memory %.2f\n", names[k],
+                            m.name, ratio(&Moment::ms), ratio(&Moment::cpuMs), ratio(&Moment::peakMiB));
+            }
         if (login)
             std::printf("client, login to the class panel shown: wall %7.1f ms  processor %7.1f ms\n",
-                        med(0, &Sample::loginMs), med(0, &Sample::loginCpuMs));
+                        med(0, [](const Sample& s) { return s.loginMs; }),
+                        med(0, [](const Sample& s) { return s.loginCpuMs; }));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_startup: %s\n", e.what());
         return 1;
