@@ -1,6 +1,7 @@
 #include "Entry.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
+#include "platform/SessionEnd.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
+    // A signal or the desktop session's end closes the windows as the student would.
+    SessionEnd::install();
     Main();
     // Main returns once the main window is shown; when it could not be, no window is loaded and the run ends.
     if (Forms::loaded().isEmpty())

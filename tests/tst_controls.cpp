@@ -3,7 +3,11 @@
 #include "platform/BuildSettings.h"
 #include "platform/Captions.h"
 #include "platform/Controls.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
 #include "platform/VbError.h"
+#include "TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>
@@ -13,7 +17,8 @@ namespace {
 // Notes the names of the control's mouse events as they come.
 template <class W> W* recorded(W* control, QStringList& seen) {
     QObject::connect(control, &W::Click, [&seen] { seen << QStringLiteral("Click"); });
-    QObject::connect(control, &W::DblClick, [&seen] { seen << QStringLiteral("DblClick"); });
+    if constexpr (requires { &W::DblClick; })
+        QObject::connect(control, &W::DblClick, [&seen] { seen << QStringLiteral("DblClick"); });
     if constexpr (requires { &W::MouseDown; }) {
         QObject::connect(control, &W::MouseDown, [&seen] { seen << QStringLiteral("MouseDown"); });
         QObject::connect(control, &W::MouseUp, [&seen] { seen << QStringLiteral("MouseUp"); });
@@ -130,11 +135,12 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("events");
         const QStringList mouse{"MouseDown", "MouseUp", "Click", "DblClick", "MouseUp"};
-        const QStringList button{"Click", "DblClick"};
         for (const char* kind : {"Label", "PictureBox", "Image"})
             QTest::newRow(kind) << kind << mouse;
-        for (const char* kind : {"CommandButton", "CheckBox", "OptionButton"})
-            QTest::newRow(kind) << kind << button;
+        QTest::newRow("OptionButton") << "OptionButton" << QStringList{"Click", "DblClick"};
+        // A command button and a check box have no DblClick: the second press is a click too.
+        for (const char* kind : {"CommandButton", "CheckBox"})
+            QTest::newRow(kind) << kind << QStringList{"Click", "Click"};
     }
     // Double-clicked through the window, as the window system delivers it: press, release, press
     // (the double-click), release.
@@ -162,8 +168,52 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&top));
         QTest::mouseDClick(top.windowHandle(), Qt::LeftButton, {}, control->geometry().center());
         QCOMPARE(seen, events);
+        // Ticked by the first press, cleared by the second.
         if (const auto* box = qobject_cast<CheckBox*>(control))
-            QCOMPARE(box->Value(), 1);
+            QCOMPARE(box->Value(), 0);
+    }
+
+    // Whatever a handler raises ends it there and shows its text as a handler error: the default
+    // pointer, the critical icon, the application title. Nothing passes on into Qt's event handling.
+    void handlerErrorIsShown_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the forms' error") << 0 << "無效的程序呼叫或引數";
+        QTest::newRow("out of memory") << 1 << "std::bad_alloc";
+        QTest::newRow("another standard error") << 2 << "磁碟已滿";
+        QTest::newRow("anything else") << 3 << "發生未預期的錯誤";
+    }
+    void handlerErrorIsShown() {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        FakeMessageBox box;
+        QWidget top;
+        auto* button = new CommandButton(&top, QStringLiteral("cmd"), QStringLiteral("cmd"));
+        button->setGeometry(10, 10, 100, 30);
+        bool after = false;
+        Forms::onEvent(button, &CommandButton::Click, &top, [&] {
+            switch (kind) {
+            case 0:
+                throw VbError(5, QStringLiteral("無效的程序呼叫或引數"));
+            case 1:
+                throw std::bad_alloc();
+            case 2:
+                throw std::runtime_error("磁碟已滿");
+            default:
+                throw 42;
+            }
+            after = true;
+        });
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!after);
+        QCOMPARE(box.shown().size(), 1);
+        QCOMPARE(box.shown().at(0).prompt, shown);
+        QCOMPARE(box.shown().at(0).style, MsgStyle::vbCritical);
+        QCOMPARE(box.shown().at(0).title, QString());
+        QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
     }
 
     // The student's pick from the list raises Click once, also for the item that is chosen already.

@@ -510,7 +510,7 @@ private slots:
         clock->setStepPerReading(0.01);
         int fired = 0;
         QTimer::singleShot(0, [&] { ++fired; });
-        WaitSeconds(0.5f);
+        QVERIFY(WaitSeconds(0.5f));
         QCOMPARE(fired, 1);
         // 0.5 s at 0.01 s a reading: some fifty readings, not fewer.
         QVERIFY(clock->now() >= QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0, 500)));
@@ -530,7 +530,7 @@ private slots:
         const QDateTime from(QDate(2026, 12, 16), start);
         ClockGuard clock(std::make_shared<FakeClock>(from));
         clock->setStepPerReading(0.001);
-        WaitSeconds(0.03f);
+        QVERIFY(WaitSeconds(0.03f));
         // The first reading past 30 ms ends it; the clock has moved on by one more reading.
         const qint64 elapsed = from.msecsTo(clock->now());
         QVERIFY2(elapsed >= 31 && elapsed <= 32, qPrintable(QString::number(elapsed)));
@@ -539,7 +539,7 @@ private slots:
     void waitSecondsEndsAtMidnight() {
         ClockGuard clock(std::make_shared<FakeClock>(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59, 900))));
         clock->setStepPerReading(0.05);
-        WaitSeconds(60.0f);
+        QVERIFY(WaitSeconds(60.0f));
         // It ended just past midnight rather than after a minute.
         QVERIFY(clock->now() < QDateTime(QDate(2026, 12, 17), QTime(0, 0, 1)));
     }

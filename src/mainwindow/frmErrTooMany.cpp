@@ -25,7 +25,7 @@ frmErrTooMany::frmErrTooMany() : Form(QStringLiteral("frmErrTooMany")) {
     lblSecond = lineLabel(this, QStringLiteral("lblSecond"), QStringLiteral("10"), 4680);
     Label2 = lineLabel(this, QStringLiteral("Label2"), QStringLiteral("秒"), 5115);
     Timer1 = new Timer(this, QStringLiteral("Timer1"), 1000, false);
-    connect(Timer1, &Timer::Tick, this, &frmErrTooMany::Timer1_Timer);
+    Forms::onEvent(Timer1, &Timer::Tick, this, &frmErrTooMany::Timer1_Timer);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));

@@ -123,7 +123,9 @@ public:
 
     void CreateWeekRows();
     void ClearWeekRows();
-    void ShowWeekPage(short page);
+    // Shows a page of the filtered rows; reports its own errors. False when the window went while
+    // the error was shown: the caller returns.
+    bool ShowWeekPage(short page);
     // Choosing a class: raises its errors to the caller (the login, the leave-play timer).
     void cmbClass_Click();
     void chkShowOK_Click();
@@ -140,7 +142,7 @@ public:
     // The balance of the chosen class into lblPoint; raises its errors to the caller.
     void ShowClassPoints();
     // Whether a fresh week list of the chosen class holds the week watchable; redraws the page on
-    // show. Reports its own errors.
+    // show. Reports its own errors: the caller looks whether the window is still loaded afterwards.
     bool LoadWeekList(const QString& weekId);
     void lblWeekNote_Click(int index);
     void picWeekNoteClose_Click();
@@ -335,7 +337,8 @@ private:
     // ---- Weeks
     void createWeekControls();
     void connectWeekRow(int index);
-    void rebuildWeekFilter();
+    // False when the window went while an error of the page was shown.
+    bool rebuildWeekFilter();
     void chooseClassByCode(int index);
     QString chosenClassKey() const;
     // The week rows of the class into List0, from a fresh request; answers the answer as received.
@@ -362,7 +365,8 @@ private:
     // The two player windows in the order that a road closes them; each closes on its own, which
     // stops its playback and takes its overlays with it.
     enum class PlayersOrder { VlcFirst, MediaPlayerFirst };
-    static void ClosePlayerWindows(PlayersOrder order);
+    // Their unloads let the waiting messages run: false when this window went meanwhile.
+    [[nodiscard]] bool ClosePlayerWindows(PlayersOrder order);
     // ---- Skins
     void createSkinsControls();
     void connectGoSeePress(int index);

@@ -32,13 +32,13 @@ qint64 minutesBetween(const QDateTime& from, const QDateTime& to) {
 } // namespace
 
 void frmMain::createLeavingControls() {
-    connect(lblMain, &Image::Click, this, &frmMain::lblMain_Click);
-    connect(lblPrevious, &Image::Click, this, &frmMain::lblPrevious_Click);
-    connect(lblLogOut, &Image::Click, this, &frmMain::lblLogOut_Click);
-    connect(TimerLeavePlay, &Timer::Tick, this, &frmMain::TimerLeavePlay_Timer);
+    Forms::onEvent(lblMain, &Image::Click, this, &frmMain::lblMain_Click);
+    Forms::onEvent(lblPrevious, &Image::Click, this, &frmMain::lblPrevious_Click);
+    Forms::onEvent(lblLogOut, &Image::Click, this, &frmMain::lblLogOut_Click);
+    Forms::onEvent(TimerLeavePlay, &Timer::Tick, this, &frmMain::TimerLeavePlay_Timer);
 }
 
-void frmMain::ClosePlayerWindows(PlayersOrder order) {
+bool frmMain::ClosePlayerWindows(PlayersOrder order) {
     const auto close = [](const QString& name) {
         resumeNext([&name] {
             if (!IsFormLoaded(name))
@@ -52,6 +52,7 @@ void frmMain::ClosePlayerWindows(PlayersOrder order) {
     const bool vlcFirst = order == PlayersOrder::VlcFirst;
     close(vlcFirst ? kVlcPlayer : kWmpPlayer);
     close(vlcFirst ? kWmpPlayer : kVlcPlayer);
+    return IsLoaded();
 }
 
 // Pending while the text is a request address, in these lower-case letters.
@@ -75,7 +76,8 @@ void frmMain::lblPrevious_Click() {
 // signed in); the pending logout request goes to the school's server and a copy to the media host.
 void frmMain::lblMain_Click() {
     try {
-        ClosePlayerWindows(PlayersOrder::MediaPlayerFirst);
+        if (!ClosePlayerWindows(PlayersOrder::MediaPlayerFirst))
+            return;
         picDiskVLCSetup->hide();
         picDiskError->hide();
         picDiskDownload->hide();
@@ -89,7 +91,8 @@ void frmMain::lblMain_Click() {
             return;
         }
         CurrentPage = 1;
-        ShowWeekPage(1);
+        if (!ShowWeekPage(1))
+            return;
         picLogin->hide();
         picDisk->hide();
         picClass->show();
@@ -109,7 +112,9 @@ void frmMain::lblMain_Click() {
 }
 
 void frmMain::lblLogOut_Click() {
-    if (MsgBoxW(QStringLiteral("確定要登出?"), MsgStyle::vbOKCancel | MsgStyle::vbQuestion) == MsgAnswer::vbCancel)
+    const int answer = MsgBoxW(QStringLiteral("確定要登出?"), MsgStyle::vbOKCancel | MsgStyle::vbQuestion);
+    // The window may have been closed while the question was open.
+    if (answer == MsgAnswer::vbCancel || !IsLoaded())
         return;
     try {
         picWeekNote->hide();
@@ -124,7 +129,8 @@ void frmMain::lblLogOut_Click() {
 
 // Back to the login panel: the fields emptied and nobody signed in.
 void frmMain::ReturnToLogin() {
-    ClosePlayerWindows(PlayersOrder::VlcFirst);
+    if (!ClosePlayerWindows(PlayersOrder::VlcFirst))
+        return;
     try {
         txtSN->setText(QString());
         txtPass->setText(QString());
@@ -140,7 +146,8 @@ void frmMain::ReturnToLogin() {
         return;
     }
     resumeNext([] { Forms::unload<frmWater>(); });
-    resumeNext([] { DoEvents(); });
+    if (!DoEvents())
+        return;
     resumeNext([this] { txtSN->setFocus(); });
 }
 
@@ -157,7 +164,8 @@ void frmMain::Form_Unload(int& cancel) {
     try {
         if (LogoutPending()) {
             SendPendingLogout();
-            DoEvents();
+            // The unload goes on whatever the dispatch lets happen.
+            static_cast<void>(DoEvents());
         }
     } catch (const VbError& e) {
         ShowHandlerError(e.description());
@@ -196,7 +204,8 @@ void frmMain::TimerLeavePlay_Timer() {
     const QDateTime start = storedTime(lblStartPlayTime->Caption());
     if (!start.isValid() || minutesBetween(start, now) < limits->afterConfirmation)
         return;
-    ClosePlayerWindows(PlayersOrder::VlcFirst);
+    if (!ClosePlayerWindows(PlayersOrder::VlcFirst))
+        return;
     try {
         cmbClass_Click();
     } catch (const VbError& e) {
@@ -204,6 +213,11 @@ void frmMain::TimerLeavePlay_Timer() {
         MsgBoxW(e.description(), MsgStyle::vbCritical);
         return;
     }
+    // The class's page may have reported an error meanwhile, and the back road closes the players.
+    if (!IsLoaded())
+        return;
     lblMain_Click();
+    if (!IsLoaded())
+        return;
     TimerLeavePlay->setEnabled(false);
 }

@@ -65,10 +65,10 @@ void frmMain::createLessonControls() {
     lblLoading = caption(picLoading, QStringLiteral("lblLoading"), QStringLiteral("讀取資料中，請稍後..."), 600, 300,
                          15.75, Qt::black);
 
-    connect(picPointOK, &PictureBox::Click, this, &frmMain::picPointOK_Click);
-    connect(lblPointOK, &Label::Click, this, &frmMain::lblPointOK_Click);
-    connect(picPointCancel, &PictureBox::Click, this, &frmMain::picPointCancel_Click);
-    connect(lblPointCancel, &Label::Click, this, &frmMain::lblPointCancel_Click);
+    Forms::onEvent(picPointOK, &PictureBox::Click, this, &frmMain::picPointOK_Click);
+    Forms::onEvent(lblPointOK, &Label::Click, this, &frmMain::lblPointOK_Click);
+    Forms::onEvent(picPointCancel, &PictureBox::Click, this, &frmMain::picPointCancel_Click);
+    Forms::onEvent(lblPointCancel, &Label::Click, this, &frmMain::lblPointCancel_Click);
 }
 
 // The watch button of week row index: the week checked again, the parts read, the session on the
@@ -90,7 +90,7 @@ void frmMain::lblGoSee_Click(int index) {
         lblFlag->setCaption(flag);
         lblDiskWeek->setCaption(lblWeek[index]->Caption());
 
-        if (Protocol::IsNumeric(weekId) && !LoadWeekList(weekId))
+        if (Protocol::IsNumeric(weekId) && (!LoadWeekList(weekId) || !IsLoaded()))
             return;
         ShowClassPoints();
 
@@ -105,6 +105,9 @@ void frmMain::lblGoSee_Click(int index) {
             if (!last)
                 break;
         }
+        // A bad row's message may have let the window go.
+        if (!IsLoaded())
+            return;
 
         // The media host must answer before anything is recorded, whatever the parts list gave.
         if (!KeepSession()) {
@@ -166,7 +169,8 @@ void frmMain::picPointOK_Click() {
         return;
     try {
         picLoading->show();
-        DoEvents();
+        if (!DoEvents())
+            return;
         Protocol::ReseedRandomKeys();
 
         const QString weekId = lblWeekID->Caption();
@@ -201,6 +205,8 @@ void frmMain::picPointOK_Click() {
                 ShowClassPoints();
             } catch (const VbError& e) {
                 ShowHandlerError(e.description());
+                if (!IsLoaded())
+                    return;
             }
         }
 

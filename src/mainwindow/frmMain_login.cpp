@@ -118,15 +118,15 @@ void frmMain::createLoginControls() {
                                 lblClassInformOK, QStringLiteral("lblClassInformOK"), QStringLiteral("我知道了"));
     picClassInformOK->setPointer(Qt::PointingHandCursor);
 
-    connect(txtSN, &TextBox::Change, this, &frmMain::txtSN_Change);
-    connect(txtPass, &TextBox::Change, this, &frmMain::txtPass_Change);
-    connect(txtPass, &TextBox::KeyPress, this, &frmMain::txtPass_KeyPress);
-    connect(cmdOK, &Image::Click, this, &frmMain::cmdOK_Click);
-    connect(cmdClear, &Image::Click, this, &frmMain::cmdClear_Click);
-    connect(picDeviceErrorOK, &PictureBox::Click, this, &frmMain::picDeviceErrorOK_Click);
-    connect(lblDeviceErrorOK, &Label::Click, this, &frmMain::lblDeviceErrorOK_Click);
-    connect(picClassInformOK, &PictureBox::Click, this, &frmMain::picClassInformOK_Click);
-    connect(lblClassInformOK, &Label::Click, this, &frmMain::lblClassInformOK_Click);
+    Forms::onEvent(txtSN, &TextBox::Change, this, &frmMain::txtSN_Change);
+    Forms::onEvent(txtPass, &TextBox::Change, this, &frmMain::txtPass_Change);
+    Forms::onEvent(txtPass, &TextBox::KeyPress, this, &frmMain::txtPass_KeyPress);
+    Forms::onEvent(cmdOK, &Image::Click, this, &frmMain::cmdOK_Click);
+    Forms::onEvent(cmdClear, &Image::Click, this, &frmMain::cmdClear_Click);
+    Forms::onEvent(picDeviceErrorOK, &PictureBox::Click, this, &frmMain::picDeviceErrorOK_Click);
+    Forms::onEvent(lblDeviceErrorOK, &Label::Click, this, &frmMain::lblDeviceErrorOK_Click);
+    Forms::onEvent(picClassInformOK, &PictureBox::Click, this, &frmMain::picClassInformOK_Click);
+    Forms::onEvent(lblClassInformOK, &Label::Click, this, &frmMain::lblClassInformOK_Click);
 }
 
 void frmMain::txtSN_Change() {
@@ -142,7 +142,8 @@ void frmMain::txtSN_Change() {
 void frmMain::txtPass_Change() {
     if (!BranchCode.isEmpty() || txtPass->Text().size() != 4)
         return;
-    DoEvents();
+    if (!DoEvents())
+        return;
     cmdOK_Click();
 }
 
@@ -216,8 +217,12 @@ void frmMain::cmdOK_Click() {
              Protocol::SplitRows(Module_Functions::RequestClassList(StudentNo, txtPass->Text())))
             AddClassItem(row.text);
         FillingClassList = false;
-        if (cmbClass->ListCount() > 0)
+        if (cmbClass->ListCount() > 0) {
             chooseClassByCode(0);
+            // The week page may have reported an error, and the window may have gone meanwhile.
+            if (!IsLoaded())
+                return;
+        }
         lblErrCount->setCaption(QStringLiteral("0"));
         picLogin->hide();
         picClass->show();
@@ -235,14 +240,17 @@ void frmMain::cmdOK_Click() {
 }
 
 // A failed login: the error picture for a second and a half, empty fields, and on the third
-// failure in a row a lock-out of ten seconds for each lock-out of the run so far.
+// failure in a row a lock-out of ten seconds for each lock-out of the run so far. The login's last
+// step: where the window goes during one of its waits, it ends there.
 void frmMain::loginFailed() {
     Screen::setMousePointer(MousePointer::vbDefault);
     lblErrCount->setCaption(incremented(lblErrCount));
     fraError->show();
-    WaitSeconds(1.5f);
+    if (!WaitSeconds(1.5f))
+        return;
     fraError->hide();
-    DoEvents();
+    if (!DoEvents())
+        return;
     txtSN->setText(QString());
     txtPass->setText(QString());
     txtSN->setFocus();
@@ -251,7 +259,8 @@ void frmMain::loginFailed() {
         auto* lockOut = Forms::use<frmErrTooMany>();
         lockOut->lblSecond->setCaption(
             QString::number(10 * static_cast<long long>(Protocol::LeadingNumber(lblErrTimes->Caption()))));
-        lockOut->ShowModal();
+        if (!lockOut->ShowModal())
+            return;
         lblErrCount->setCaption(QStringLiteral("0"));
     }
 }

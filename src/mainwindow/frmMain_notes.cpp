@@ -28,7 +28,7 @@ void frmMain::createNotesControls() {
     pictured(picWeekNoteClose);
     picWeekNoteClose->setPointer(Qt::PointingHandCursor);
 
-    connect(picWeekNoteClose, &Image::Click, this, &frmMain::picWeekNoteClose_Click);
+    Forms::onEvent(picWeekNoteClose, &Image::Click, this, &frmMain::picWeekNoteClose_Click);
 }
 
 void frmMain::lblWeekNote_Click(int index) {

@@ -47,8 +47,8 @@ void frmMain::createPartControls() {
         lblDisk[i]->setCursor(Qt::PointingHandCursor);
         lblDisk[i]->hide();
 
-        connect(imgDisk[i], &Image::Click, this, [this, i] { imgDisk_Click(i); });
-        connect(lblDisk[i], &Label::Click, this, [this, i] { lblDisk_Click(i); });
+        Forms::onEvent(imgDisk[i], &Image::Click, this, [this, i] { imgDisk_Click(i); });
+        Forms::onEvent(lblDisk[i], &Label::Click, this, [this, i] { lblDisk_Click(i); });
     }
 
     optWMP = placed(new OptionButton(picDisk, QStringLiteral("optWMP")), 5880, 4080, 300, 300);
@@ -64,8 +64,8 @@ void frmMain::createPartControls() {
     // Every run starts with VLC, whatever was chosen before.
     optVLC->setValue(true);
 
-    connect(lblWMP, &Label::Click, this, &frmMain::lblWMP_Click);
-    connect(lblVid, &Label::Click, this, &frmMain::lblVid_Click);
+    Forms::onEvent(lblWMP, &Label::Click, this, &frmMain::lblWMP_Click);
+    Forms::onEvent(lblVid, &Label::Click, this, &frmMain::lblVid_Click);
 }
 
 // A part chosen: its week checked again, its media address asked for, the chosen player started.
@@ -76,11 +76,16 @@ void frmMain::imgDisk_Click(int index) {
         const QString movieFile = imgDisk[index]->Tag;
 
         if (Protocol::IsNumeric(lblWeekID->Caption()) && !LoadWeekList(lblWeekID->Caption())) {
+            if (!IsLoaded())
+                return;
             // The week can no longer be made up: back to the classes, nothing asked of the media host.
             lblPrevious_Click();
             Screen::setMousePointer(MousePointer::vbDefault);
             return;
         }
+        // The re-check's message may have let the window go.
+        if (!IsLoaded())
+            return;
 
         StudentNo = Protocol::TrimBlanks(StudentNo);
         lblmovie->setCaption(
@@ -93,6 +98,9 @@ void frmMain::imgDisk_Click(int index) {
         } else if (optVLC->Value()) {
             started = PlayWithVlc();
         }
+        // The start lets the waiting messages run: the window may have gone meanwhile.
+        if (!IsLoaded())
+            return;
         if (!started) {
             // The start has shown why.
             Screen::setMousePointer(MousePointer::vbDefault);

@@ -81,13 +81,15 @@ void errorRoad(std::exception_ptr error, const QString& title) {
     MsgBoxW(descriptionOf(error), MsgStyle::vbCritical, title);
 }
 
-// Shows a fresh player window in front and lets the waiting messages run.
+// Shows a fresh player window in front and lets the waiting messages run. Null when the main
+// window went meanwhile.
 template <class Window> QPointer<Window> showFresh() {
     const QPointer<Window> player = new Window();
     player->Show();
     player->raise();
     player->activateWindow();
-    DoEvents();
+    if (!DoEvents())
+        return nullptr;
     return player;
 }
 
@@ -112,8 +114,8 @@ void frmMain::createPlayerStartControls() {
     picDiskErrorOK->setPointer(Qt::PointingHandCursor);
     lblDiskErrorOK = panelLabel(picDiskErrorOK, QStringLiteral("lblDiskErrorOK"), QStringLiteral("確定"),
                                 vbFont(QStringLiteral("新細明體"), 14.25), 720, 120, Qt::white);
-    connect(picDiskErrorOK, &PictureBox::Click, this, &frmMain::picDiskErrorOK_Click);
-    connect(lblDiskErrorOK, &Label::Click, this, &frmMain::lblDiskErrorOK_Click);
+    Forms::onEvent(picDiskErrorOK, &PictureBox::Click, this, &frmMain::picDiskErrorOK_Click);
+    Forms::onEvent(lblDiskErrorOK, &Label::Click, this, &frmMain::lblDiskErrorOK_Click);
 
     picDiskVLCSetup = panel(picDisk, QStringLiteral("picDiskVLCSetup"), 1620, 1860, 5895, 2535);
     lblDiskVLCSetupTitle = panelLabel(picDiskVLCSetup, QStringLiteral("lblDiskVLCSetupTitle"),
@@ -128,10 +130,10 @@ void frmMain::createPlayerStartControls() {
                                             495, lblDiskVLCSetupCancel, QStringLiteral("lblDiskVLCSetupCancel"),
                                             QStringLiteral("否"), Qt::black);
     picDiskVLCSetupCancel->setBackColor(vbColor(0xF0F0F0));
-    connect(picDiskVLCSetupOK, &PictureBox::Click, this, &frmMain::picDiskVLCSetupOK_Click);
-    connect(lblDiskVLCSetupOK, &Label::Click, this, &frmMain::lblDiskVLCSetupOK_Click);
-    connect(picDiskVLCSetupCancel, &PictureBox::Click, this, &frmMain::picDiskVLCSetupCancel_Click);
-    connect(lblDiskVLCSetupCancel, &Label::Click, this, &frmMain::lblDiskVLCSetupCancel_Click);
+    Forms::onEvent(picDiskVLCSetupOK, &PictureBox::Click, this, &frmMain::picDiskVLCSetupOK_Click);
+    Forms::onEvent(lblDiskVLCSetupOK, &Label::Click, this, &frmMain::lblDiskVLCSetupOK_Click);
+    Forms::onEvent(picDiskVLCSetupCancel, &PictureBox::Click, this, &frmMain::picDiskVLCSetupCancel_Click);
+    Forms::onEvent(lblDiskVLCSetupCancel, &Label::Click, this, &frmMain::lblDiskVLCSetupCancel_Click);
 
     const QFont notice = vbFont(QStringLiteral("微軟正黑體"), 15.75);
     picDiskDownload = panel(picDisk, QStringLiteral("picDiskDownload"), 1620, 1440, 5895, 3375);
@@ -153,7 +155,7 @@ void frmMain::createPlayerStartControls() {
     address.setColor(QPalette::Base, vbColor(0xE0E0E0));
     Text1->setPalette(address);
     Text1->setText(buildSettings().vlcInstallHelpUrl);
-    connect(blbDownLoadVLC1, &Label::Click, this, &frmMain::blbDownLoadVLC1_Click);
+    Forms::onEvent(blbDownLoadVLC1, &Label::Click, this, &frmMain::blbDownLoadVLC1_Click);
 
     lblDiskVLCFirstUse =
         panelLabel(picDisk, QStringLiteral("lblDiskVLCFirstUse"), QStringLiteral("(第一次使用需要下載安裝)"),
@@ -162,9 +164,9 @@ void frmMain::createPlayerStartControls() {
     imgDiskVLC = placed(new Image(picDisk, QStringLiteral("imgDiskVLC")), 6240, 5520, 2475, 405);
     pictured(imgDiskVLC, QStringLiteral("點我下載安裝VLC"), QStringLiteral("imgVLCW"));
     imgDiskVLC->setPointer(Qt::PointingHandCursor);
-    connect(imgDiskVLC, &Image::Click, this, &frmMain::imgDiskVLC_Click);
+    Forms::onEvent(imgDiskVLC, &Image::Click, this, &frmMain::imgDiskVLC_Click);
     TimerVLC = new Timer(this, QStringLiteral("TimerVLC"), 1000, false);
-    connect(TimerVLC, &Timer::Tick, this, &frmMain::TimerVLC_Timer);
+    Forms::onEvent(TimerVLC, &Timer::Tick, this, &frmMain::TimerVLC_Timer);
 
     mnuControl = new QMenu(this);
     mnuControl->setObjectName(QStringLiteral("mnuControl"));
@@ -206,26 +208,25 @@ bool frmMain::PlayWithMediaPlayer() {
         });
         return false;
     }
-    ClosePlayerWindows(PlayersOrder::VlcFirst);
+    if (!ClosePlayerWindows(PlayersOrder::VlcFirst))
+        return false;
     try {
-        DoEvents();
+        if (!DoEvents())
+            return false;
         const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>();
         if (!stillOpen(player))
             return false;
         player->WindowsMediaPlayer1->Stop();
         player->WindowsMediaPlayer1->Close();
-        WaitSeconds(0.03f);
-        if (!stillOpen(player))
+        if (!WaitSeconds(0.03f) || !stillOpen(player))
             return false;
         player->WindowsMediaPlayer1->setURL(lblmovie->Caption());
-        WaitSeconds(0.03f);
         // A failure reported at once has closed the window already and shown the error panel.
-        if (!stillOpen(player))
+        if (!WaitSeconds(0.03f) || !stillOpen(player))
             return false;
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {
-        Forms::keepStopping();
         errorRoad(std::current_exception(), QString());
         return false;
     }
@@ -242,7 +243,8 @@ bool frmMain::PlayWithVlc() {
         });
         return false;
     }
-    ClosePlayerWindows(PlayersOrder::MediaPlayerFirst);
+    if (!ClosePlayerWindows(PlayersOrder::MediaPlayerFirst))
+        return false;
     try {
         const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>();
         if (!stillOpen(player))
@@ -255,7 +257,6 @@ bool frmMain::PlayWithVlc() {
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {
-        Forms::keepStopping();
         errorRoad(std::current_exception(), QStringLiteral("rivadi"));
         return false;
     }

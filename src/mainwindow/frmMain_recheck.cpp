@@ -15,8 +15,8 @@ void frmMain::ShowClassPoints() {
     const std::optional<Protocol::ClassKey> key = Protocol::ReadClassKey(chosenClassKey());
     if (!key)
         return;
-    const QString answer = mWinhttp::HttpGet(Protocol::GetClassPointUrl(
-        ServerHost, student(), key->classId, Protocol::RandomKey()));
+    const QString answer =
+        mWinhttp::HttpGet(Protocol::GetClassPointUrl(ServerHost, student(), key->classId, Protocol::RandomKey()));
     // The balance shows as the number that the points prompt acts on: " 3" as 3, and a number beyond
     // the range of numbers ("1e309") as none, 0.
     const QString points = Protocol::NumberText(Protocol::IsNumeric(answer) ? Protocol::LeadingNumber(answer) : 0);
@@ -41,8 +41,9 @@ bool frmMain::LoadWeekList(const QString& weekId) {
             if (week && Protocol::LeadingNumber(week->weekId) == wanted && Protocol::IsWatchable(week->status))
                 found = true;
         }
-        rebuildWeekFilter();
-        ShowWeekPage(page);
+        // A page that reports an error may let the window go; the caller looks whether it did.
+        if (rebuildWeekFilter())
+            ShowWeekPage(page);
     } catch (const VbError& e) {
         MsgBoxW(e.description(), MsgStyle::vbCritical, QStringLiteral("rivadi"));
     }

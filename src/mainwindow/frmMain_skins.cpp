@@ -53,41 +53,43 @@ void frmMain::createSkinsControls() {
     for (Image* button : {lblLogOut, lblPrevious})
         button->setPointer(Qt::PointingHandCursor);
 
-    connect(cmdClear, &Image::MouseDown, this, &frmMain::cmdClear_MouseDown);
-    connect(cmdClear, &Image::MouseUp, this, &frmMain::cmdClear_MouseUp);
-    connect(lblLogOut, &Image::MouseDown, this, &frmMain::lblLogOut_MouseDown);
-    connect(lblLogOut, &Image::MouseUp, this, &frmMain::lblLogOut_MouseUp);
-    connect(lblPrevious, &Image::MouseDown, this, &frmMain::lblPrevious_MouseDown);
-    connect(lblPrevious, &Image::MouseUp, this, &frmMain::lblPrevious_MouseUp);
-    connect(picPointOK, &PictureBox::MouseDown, this, &frmMain::picPointOK_MouseDown);
-    connect(picPointOK, &PictureBox::MouseUp, this, &frmMain::picPointOK_MouseUp);
-    connect(lblPointOK, &Label::MouseDown, this, &frmMain::lblPointOK_MouseDown);
-    connect(lblPointOK, &Label::MouseUp, this, &frmMain::lblPointOK_MouseUp);
-    connect(picClassInformOK, &PictureBox::MouseDown, this, &frmMain::picClassInformOK_MouseDown);
-    connect(picClassInformOK, &PictureBox::MouseUp, this, &frmMain::picClassInformOK_MouseUp);
-    connect(lblClassInformOK, &Label::MouseDown, this, &frmMain::lblClassInformOK_MouseDown);
-    connect(lblClassInformOK, &Label::MouseUp, this, &frmMain::lblClassInformOK_MouseUp);
-    connect(picDeviceErrorOK, &PictureBox::MouseDown, this, &frmMain::picDeviceErrorOK_MouseDown);
-    connect(picDeviceErrorOK, &PictureBox::MouseUp, this, &frmMain::picDeviceErrorOK_MouseUp);
-    connect(lblDeviceErrorOK, &Label::MouseDown, this, &frmMain::lblDeviceErrorOK_MouseDown);
-    connect(lblDeviceErrorOK, &Label::MouseUp, this, &frmMain::lblDeviceErrorOK_MouseUp);
-    connect(picDiskErrorOK, &PictureBox::MouseDown, this, &frmMain::picDiskErrorOK_MouseDown);
-    connect(picDiskErrorOK, &PictureBox::MouseUp, this, &frmMain::picDiskErrorOK_MouseUp);
-    connect(lblDiskErrorOK, &Label::MouseDown, this, &frmMain::lblDiskErrorOK_MouseDown);
-    connect(lblDiskErrorOK, &Label::MouseUp, this, &frmMain::lblDiskErrorOK_MouseUp);
-    connect(picDiskVLCSetupOK, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupOK_MouseDown);
-    connect(picDiskVLCSetupOK, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupOK_MouseUp);
-    connect(picPointCancel, &PictureBox::MouseDown, this, &frmMain::picPointCancel_MouseDown);
-    connect(picPointCancel, &PictureBox::MouseUp, this, &frmMain::picPointCancel_MouseUp);
-    connect(lblPointCancel, &Label::MouseDown, this, &frmMain::lblPointCancel_MouseDown);
-    connect(lblPointCancel, &Label::MouseUp, this, &frmMain::lblPointCancel_MouseUp);
-    connect(picDiskVLCSetupCancel, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupCancel_MouseDown);
-    connect(picDiskVLCSetupCancel, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupCancel_MouseUp);
+    Forms::onEvent(cmdClear, &Image::MouseDown, this, &frmMain::cmdClear_MouseDown);
+    Forms::onEvent(cmdClear, &Image::MouseUp, this, &frmMain::cmdClear_MouseUp);
+    Forms::onEvent(lblLogOut, &Image::MouseDown, this, &frmMain::lblLogOut_MouseDown);
+    Forms::onEvent(lblLogOut, &Image::MouseUp, this, &frmMain::lblLogOut_MouseUp);
+    Forms::onEvent(lblPrevious, &Image::MouseDown, this, &frmMain::lblPrevious_MouseDown);
+    Forms::onEvent(lblPrevious, &Image::MouseUp, this, &frmMain::lblPrevious_MouseUp);
+    Forms::onEvent(picPointOK, &PictureBox::MouseDown, this, &frmMain::picPointOK_MouseDown);
+    Forms::onEvent(picPointOK, &PictureBox::MouseUp, this, &frmMain::picPointOK_MouseUp);
+    Forms::onEvent(lblPointOK, &Label::MouseDown, this, &frmMain::lblPointOK_MouseDown);
+    Forms::onEvent(lblPointOK, &Label::MouseUp, this, &frmMain::lblPointOK_MouseUp);
+    Forms::onEvent(picClassInformOK, &PictureBox::MouseDown, this, &frmMain::picClassInformOK_MouseDown);
+    Forms::onEvent(picClassInformOK, &PictureBox::MouseUp, this, &frmMain::picClassInformOK_MouseUp);
+    Forms::onEvent(lblClassInformOK, &Label::MouseDown, this, &frmMain::lblClassInformOK_MouseDown);
+    Forms::onEvent(lblClassInformOK, &Label::MouseUp, this, &frmMain::lblClassInformOK_MouseUp);
+    Forms::onEvent(picDeviceErrorOK, &PictureBox::MouseDown, this, &frmMain::picDeviceErrorOK_MouseDown);
+    Forms::onEvent(picDeviceErrorOK, &PictureBox::MouseUp, this, &frmMain::picDeviceErrorOK_MouseUp);
+    Forms::onEvent(lblDeviceErrorOK, &Label::MouseDown, this, &frmMain::lblDeviceErrorOK_MouseDown);
+    Forms::onEvent(lblDeviceErrorOK, &Label::MouseUp, this, &frmMain::lblDeviceErrorOK_MouseUp);
+    Forms::onEvent(picDiskErrorOK, &PictureBox::MouseDown, this, &frmMain::picDiskErrorOK_MouseDown);
+    Forms::onEvent(picDiskErrorOK, &PictureBox::MouseUp, this, &frmMain::picDiskErrorOK_MouseUp);
+    Forms::onEvent(lblDiskErrorOK, &Label::MouseDown, this, &frmMain::lblDiskErrorOK_MouseDown);
+    Forms::onEvent(lblDiskErrorOK, &Label::MouseUp, this, &frmMain::lblDiskErrorOK_MouseUp);
+    Forms::onEvent(picDiskVLCSetupOK, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupOK_MouseDown);
+    Forms::onEvent(picDiskVLCSetupOK, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupOK_MouseUp);
+    Forms::onEvent(picPointCancel, &PictureBox::MouseDown, this, &frmMain::picPointCancel_MouseDown);
+    Forms::onEvent(picPointCancel, &PictureBox::MouseUp, this, &frmMain::picPointCancel_MouseUp);
+    Forms::onEvent(lblPointCancel, &Label::MouseDown, this, &frmMain::lblPointCancel_MouseDown);
+    Forms::onEvent(lblPointCancel, &Label::MouseUp, this, &frmMain::lblPointCancel_MouseUp);
+    Forms::onEvent(picDiskVLCSetupCancel, &PictureBox::MouseDown, this, &frmMain::picDiskVLCSetupCancel_MouseDown);
+    Forms::onEvent(picDiskVLCSetupCancel, &PictureBox::MouseUp, this, &frmMain::picDiskVLCSetupCancel_MouseUp);
     for (int i = 0; i < static_cast<int>(lblDisk.size()); ++i) {
-        connect(lblDisk[i], &Label::MouseDown, this,
-                [this, i](int button, int shift, double x, double y) { lblDisk_MouseDown(i, button, shift, x, y); });
-        connect(lblDisk[i], &Label::MouseUp, this,
-                [this, i](int button, int shift, double x, double y) { lblDisk_MouseUp(i, button, shift, x, y); });
+        Forms::onEvent(lblDisk[i], &Label::MouseDown, this, [this, i](int button, int shift, double x, double y) {
+            lblDisk_MouseDown(i, button, shift, x, y);
+        });
+        Forms::onEvent(lblDisk[i], &Label::MouseUp, this, [this, i](int button, int shift, double x, double y) {
+            lblDisk_MouseUp(i, button, shift, x, y);
+        });
     }
 }
 
@@ -96,11 +98,12 @@ void frmMain::connectGoSeePress(int index) {
     Image* row = lblGoSee[index];
     if (!row)
         return;
-    connect(row, &Image::MouseDown, this, [this, index](int button, int shift, double x, double y) {
+    Forms::onEvent(row, &Image::MouseDown, this, [this, index](int button, int shift, double x, double y) {
         lblGoSee_MouseDown(index, button, shift, x, y);
     });
-    connect(row, &Image::MouseUp, this,
-            [this, index](int button, int shift, double x, double y) { lblGoSee_MouseUp(index, button, shift, x, y); });
+    Forms::onEvent(row, &Image::MouseUp, this, [this, index](int button, int shift, double x, double y) {
+        lblGoSee_MouseUp(index, button, shift, x, y);
+    });
 }
 
 void frmMain::LoadImage() {

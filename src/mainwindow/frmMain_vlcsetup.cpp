@@ -16,7 +16,8 @@ bool settingUpVlc = false;
 void frmMain::imgDiskVLC_Click() {
     picDiskDownload->show();
     picDiskDownload->raise();
-    DoEvents();
+    if (!DoEvents())
+        return;
     TimerVLC->setEnabled(true);
 }
 
@@ -54,7 +55,8 @@ void frmMain::DownloadAndRunVlcSetup() {
         return;
     picDiskDownload->show();
     picDiskDownload->raise();
-    DoEvents();
+    if (!DoEvents())
+        return;
     // The installer asks the student to confirm; the window goes on answering meanwhile, and may be
     // closed before the answer comes.
     const QPointer<frmMain> self(this);

@@ -135,7 +135,7 @@ void frmMain::createWeekControls() {
     imgShowOK = pictured(placed(new Image(picClass, QStringLiteral("imgShowOK")), 9080, 5700, 3750, 450),
                          QStringLiteral("只顯示可補的課程"));
 
-    connect(cmbClass, &ComboBox::Click, this, [this] {
+    Forms::onEvent(cmbClass, &ComboBox::Click, this, [this] {
         if (classChoiceByCode_) {
             try {
                 cmbClass_Click();
@@ -150,18 +150,18 @@ void frmMain::createWeekControls() {
             ShowHandlerError(e.description());
         }
     });
-    connect(chkShowOK, &CheckBox::Click, this, &frmMain::chkShowOK_Click);
-    connect(imgShowOK, &Image::Click, this, &frmMain::imgShowOK_Click);
-    connect(cmdNext, &Image::Click, this, &frmMain::cmdNext_Click);
-    connect(cmdPrevious, &Image::Click, this, &frmMain::cmdPrevious_Click);
+    Forms::onEvent(chkShowOK, &CheckBox::Click, this, &frmMain::chkShowOK_Click);
+    Forms::onEvent(imgShowOK, &Image::Click, this, &frmMain::imgShowOK_Click);
+    Forms::onEvent(cmdNext, &Image::Click, this, &frmMain::cmdNext_Click);
+    Forms::onEvent(cmdPrevious, &Image::Click, this, &frmMain::cmdPrevious_Click);
 }
 
 // The events of week row i.
 void frmMain::connectWeekRow(int index) {
     connectGoSeePress(index);
-    connect(lblWeekNote[index], &Label::Click, this, [this, index] { lblWeekNote_Click(index); });
+    Forms::onEvent(lblWeekNote[index], &Label::Click, this, [this, index] { lblWeekNote_Click(index); });
     if (lblGoSee[index])
-        connect(lblGoSee[index], &Image::Click, this, [this, index] { lblGoSee_Click(index); });
+        Forms::onEvent(lblGoSee[index], &Image::Click, this, [this, index] { lblGoSee_Click(index); });
 }
 
 void frmMain::CreateWeekRows() {
@@ -231,7 +231,8 @@ void frmMain::cmbClass_Click() {
     if (!key)
         return;
     FetchWeekRows(*key);
-    rebuildWeekFilter();
+    if (!rebuildWeekFilter())
+        return;
     CurrentPage = 1;
 }
 
@@ -247,7 +248,7 @@ QString frmMain::FetchWeekRows(const Protocol::ClassKey& key) {
 
 // List1 anew from List0 and page 1 drawn; a row of fewer than four fields stops it with an error
 // while the filter is on.
-void frmMain::rebuildWeekFilter() {
+bool frmMain::rebuildWeekFilter() {
     picWeekNote->hide();
     picPoint->hide();
     List1.Clear();
@@ -255,12 +256,13 @@ void frmMain::rebuildWeekFilter() {
     for (const QString& row : List0.Items())
         if (!onlyMakeUps || Protocol::CanBeMadeUp(weekStatus(row)))
             List1.AddItem(row);
-    ShowWeekPage(1);
+    return ShowWeekPage(1);
 }
 
 void frmMain::chkShowOK_Click() {
     try {
-        rebuildWeekFilter();
+        if (!rebuildWeekFilter())
+            return;
         CurrentPage = 1;
     } catch (const VbError& e) {
         ShowHandlerError(e.description());
@@ -271,7 +273,7 @@ void frmMain::imgShowOK_Click() {
     chkShowOK->setValue(chkShowOK->Value() == 1 ? 0 : 1);
 }
 
-void frmMain::ShowWeekPage(short page) {
+bool frmMain::ShowWeekPage(short page) {
     try {
         ClearWeekRows();
         const int rows = List1.ListCount();
@@ -308,7 +310,9 @@ void frmMain::ShowWeekPage(short page) {
         }
     } catch (const VbError& e) {
         ShowHandlerError(e.description());
+        return IsLoaded();
     }
+    return true;
 }
 
 void frmMain::cmdNext_Click() {

@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 class SystemClock : public Clock {
 public:
@@ -16,6 +19,14 @@ std::shared_ptr<Clock>& slot() {
 }
 } // namespace
 
-Clock& Clock::current() { return *slot(); }
+int Clock::sleepMsFor(double seconds) const {
+    return static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 24.0 * 60 * 60 * 1000));
+}
 
-void Clock::install(std::shared_ptr<Clock> clock) { slot() = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
+Clock& Clock::current() {
+    return *slot();
+}
+
+void Clock::install(std::shared_ptr<Clock> clock) {
+    slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+}

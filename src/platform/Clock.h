@@ -11,6 +11,9 @@ public:
     // Seconds since local midnight, with the fraction.
     virtual double secondsSinceMidnight() const = 0;
     virtual QDateTime now() const = 0;
+    // How long a wait may sleep, in whole milliseconds, for this clock to move on by the given
+    // seconds: the system clock moves with real time (rounded up, at least 1 ms).
+    virtual int sleepMsFor(double seconds) const;
 
     static Clock& current();
     static void install(std::shared_ptr<Clock> clock); // nullptr restores the system clock

@@ -65,7 +65,7 @@ template <class W> void emitDoubleClick(W* w, QMouseEvent* e, bool& secondClick)
     Forms::raise(w, [w] { emit w->DblClick(); });
 }
 
-// The same for the kit's buttons, whose Click comes from the Qt button: the second press raises
+// The same for the option button, whose Click comes from the Qt button: the second press raises
 // DblClick and is not passed on, so the button takes no press and its release no click.
 template <class B> bool buttonDoubleClick(B* b, QMouseEvent* e, bool& secondClick) {
     if (e->button() != Qt::LeftButton)
@@ -489,15 +489,6 @@ CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption)
     connect(this, &QCheckBox::toggled, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
 }
 
-void CheckBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!buttonDoubleClick(this, e, secondClick_))
-        QCheckBox::mouseDoubleClickEvent(e);
-}
-void CheckBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (!endsDoubleClick(e, secondClick_))
-        QCheckBox::mouseReleaseEvent(e);
-}
-
 OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption)
     : QRadioButton(caption, parent), ControlProps(this) {
     setObjectName(name);
@@ -524,15 +515,6 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
     : QPushButton(caption, parent), ControlProps(this) {
     setObjectName(name);
     connect(this, &QPushButton::clicked, this, [this] { Forms::raise(this, [this] { emit Click(); }); });
-}
-
-void CommandButton::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (!buttonDoubleClick(this, e, secondClick_))
-        QPushButton::mouseDoubleClickEvent(e);
-}
-void CommandButton::mouseReleaseEvent(QMouseEvent* e) {
-    if (!endsDoubleClick(e, secondClick_))
-        QPushButton::mouseReleaseEvent(e);
 }
 
 // ---- Timer

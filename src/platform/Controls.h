@@ -22,8 +22,10 @@
 // Tag text and raises its events as Qt signals named after them (Click, Change, MouseDown ...),
 // each as an event handler of the window it lies in (Forms::raise).
 //
-// A double-click raises MouseDown, MouseUp, Click, DblClick, MouseUp: its second press is the
-// DblClick, and no Click follows it.
+// On a label, a picture box or an image a double-click raises MouseDown, MouseUp, Click, DblClick,
+// MouseUp: its second press is the DblClick, and no Click follows it. An option button's second
+// press is a DblClick too. A command button and a check box have no DblClick: each press is a
+// Click, so a double-click is two.
 
 // Mouse buttons as the MouseDown and MouseUp events pass them.
 namespace MouseButton {
@@ -289,7 +291,8 @@ private:
     QStringList items_;
 };
 
-// CheckBox: Value 0 (clear) or 1 (ticked); a change of Value, by the student or by code, raises Click.
+// CheckBox: Value 0 (clear) or 1 (ticked); a change of Value, by the student or by code, raises
+// Click. Each press toggles it, the second of a double-click too.
 class CheckBox : public QCheckBox, public ControlProps {
     Q_OBJECT
 public:
@@ -299,11 +302,6 @@ public:
 
 signals:
     void Click();
-    void DblClick();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // OptionButton: one of a group of exclusive choices.
@@ -324,7 +322,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
-// CommandButton: a plain push button.
+// CommandButton: a plain push button; each press is a Click, the second of a double-click too.
 class CommandButton : public QPushButton, public ControlProps {
     Q_OBJECT
 public:
@@ -334,11 +332,6 @@ public:
 
 signals:
     void Click();
-    void DblClick();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 };
 
 // Timer: ticks every Interval milliseconds while Enabled and the user-interface thread dispatches events.

@@ -1,11 +1,13 @@
 #include "platform/Forms.h"
 
+#include "platform/MessageBox.h"
+#include "platform/VbError.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <vector>
 
@@ -19,39 +21,16 @@ std::function<void()>& lastUnloaded() {
     return handler;
 }
 
-// One running event handler: its window and the dispatch level it was raised at. Handlers of one
-// level call each other directly; a handler raised by a dispatch inside another runs one level deeper.
-struct RunningHandler {
-    QPointer<Form> form;
-    int level;
-};
-std::vector<RunningHandler>& running() {
-    static std::vector<RunningHandler> handlers;
+// The windows of the event handlers that run now, the innermost last. A handler raised by a
+// dispatch inside another one runs, and returns, before the one that waits goes on.
+std::vector<QPointer<Form>>& running() {
+    static std::vector<QPointer<Form>> handlers;
     return handlers;
-}
-int dispatchDepth = 0; // dispatches of the waits under way
-int unloadDepth = 0;   // unloads under way: their own events run whole
-
-// Counts both the waits' dispatches and the event loops (modal windows, message boxes) under way.
-int currentLevel() {
-    return dispatchDepth + QThread::currentThread()->loopLevel();
 }
 
 bool handlerRunsOn(const Form* form) {
-    for (const RunningHandler& h : running())
-        if (h.form == form)
-            return true;
-    return false;
-}
-
-bool gone(const RunningHandler& h) {
-    return !h.form || h.form->IsUnloaded();
-}
-
-// Whether one of the first count running handlers runs at this level for a window that is gone.
-bool goneAt(int level, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (running()[i].level == level && gone(running()[i]))
+    for (const QPointer<Form>& f : running())
+        if (f == form)
             return true;
     return false;
 }
@@ -65,7 +44,7 @@ Form* owningForm(QObject* source) {
 
 class HandlerScope {
 public:
-    explicit HandlerScope(Form* form) : form_(form) { running().push_back({form, currentLevel()}); }
+    explicit HandlerScope(Form* form) : form_(form) { running().push_back(form); }
     ~HandlerScope() {
         running().pop_back();
         if (form_ && form_->IsUnloaded() && !handlerRunsOn(form_))
@@ -77,50 +56,73 @@ public:
 private:
     QPointer<Form> form_;
 };
+
+// What the student sees of an error that a handler did not handle itself.
+void reportUnhandled() {
+    try {
+        throw;
+    } catch (const VbError& e) {
+        ShowHandlerError(e.description());
+    } catch (const std::exception& e) {
+        ShowHandlerError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowHandlerError(QStringLiteral("發生未預期的錯誤"));
+    }
+}
 } // namespace
 
 void Forms::raise(QObject* source, const std::function<void()>& handler) {
     Form* form = owningForm(source);
     if (!form) {
-        handler();
+        guarded(handler);
         return;
     }
     if (form->IsUnloaded())
         return;
     const HandlerScope scope(form);
+    guarded(handler);
+}
+
+void Forms::guarded(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const HandlerStopped&) {
-        // The handlers of the same level are the ones that called this one directly: when one of
-        // them belongs to a window that is gone too, it stops as well.
-        if (goneAt(running().back().level, running().size() - 1))
-            throw;
-    }
-}
-
-void Forms::stopIfUnloaded() {
-    if (unloadDepth == 0 && goneAt(currentLevel(), running().size()))
-        throw HandlerStopped();
-}
-
-void Forms::dispatchEvents() {
-    {
-        struct Deeper {
-            Deeper() { ++dispatchDepth; }
-            ~Deeper() { --dispatchDepth; }
-        } deeper;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-    stopIfUnloaded();
-}
-
-void Forms::keepStopping() {
-    try {
-        throw;
-    } catch (const HandlerStopped&) {
-        throw;
     } catch (...) {
+        try {
+            reportUnhandled();
+        } catch (...) {
+            // The report itself failed (no memory for the box): the handler has ended all the same.
+        }
     }
+}
+
+bool Forms::handlerWindowLoaded() {
+    if (running().empty())
+        return true;
+    const Form* form = running().back();
+    return form && !form->IsUnloaded();
+}
+
+bool Forms::dispatchEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return handlerWindowLoaded();
+}
+
+bool Forms::dispatchEventsFor(int ms) {
+    if (ms <= 0)
+        return dispatchEvents();
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(ms);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return handlerWindowLoaded();
+}
+
+void Forms::unloadAll(int mode) {
+    const QList<Form*> forms = loaded();
+    for (const QPointer<Form> f : forms)
+        if (f && f->IsLoaded())
+            raise(f, [&f, mode] { f->Unload(mode); });
 }
 
 const QList<Form*>& Forms::loaded() {
@@ -143,6 +145,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent), ControlProps
 }
 
 Form::~Form() {
+    endModalWait();
     Forms::unregisterLoaded(this);
 }
 
@@ -151,7 +154,9 @@ void Form::Load() {
         return;
     loaded_ = true;
     Forms::registerLoaded(this);
-    Forms::raise(this, [this] { Form_Load(); });
+    // A handler of the window, whose errors go to the code that loads it.
+    const HandlerScope scope(this);
+    Form_Load();
 }
 
 void Form::Show() {
@@ -160,21 +165,31 @@ void Form::Show() {
         show();
 }
 
-void Form::ShowModal() {
+bool Form::ShowModal() {
     Load();
-    QPointer<Form> self(this);
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!self || !self->loaded_ || self->isHidden())
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    Forms::stopIfUnloaded();
+    const QPointer<Form> self(this);
+    if (loaded_) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+        // The window's own hide or unload ends the wait (endModalWait).
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        while (self && self->loaded_ && !self->isHidden())
+            loop.exec();
+        if (self)
+            self->modalLoop_ = nullptr;
+    }
+    return Forms::handlerWindowLoaded();
+}
+
+void Form::endModalWait() {
+    if (modalLoop_)
+        modalLoop_->quit();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    endModalWait();
 }
 
 bool Form::Unload(int mode) {
@@ -182,17 +197,11 @@ bool Form::Unload(int mode) {
         return true;
     int cancel = 0;
     {
-        // The unload's own events run whole, even when they dispatch.
+        // The unload's own steps run whole, whatever their waits answer.
         struct Unloading {
             bool& flag;
-            explicit Unloading(bool& f) : flag(f) {
-                flag = true;
-                ++unloadDepth;
-            }
-            ~Unloading() {
-                flag = false;
-                --unloadDepth;
-            }
+            explicit Unloading(bool& f) : flag(f) { flag = true; }
+            ~Unloading() { flag = false; }
         } unloading(unloading_);
         Form_QueryUnload(cancel, mode);
         if (cancel == 0)
@@ -206,6 +215,7 @@ bool Form::Unload(int mode) {
     for (Timer* t : findChildren<Timer*>())
         t->setEnabled(false);
     hide();
+    endModalWait();
     Forms::unregisterLoaded(this);
     // A handler of the window that runs still finds it; the last one to return destroys it.
     if (!handlerRunsOn(this))

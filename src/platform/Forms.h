@@ -6,11 +6,17 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
+#include <utility>
+
+class QEventLoop;
 
 // Unload modes passed to Form_QueryUnload.
 namespace UnloadMode {
 inline constexpr int vbFormControlMenu = 0; // the user closed the window
 inline constexpr int vbFormCode = 1;        // code unloaded it
+inline constexpr int vbAppWindows = 2;      // the desktop session ends
+inline constexpr int vbAppTaskManager = 3;  // the system asked the program to end (a signal)
 } // namespace UnloadMode
 
 // A window of the forms model. It is loaded when first used or shown and unloaded when closed;
@@ -29,8 +35,9 @@ public:
     void Load();
     // Loads the window when needed and shows it.
     void Show();
-    // Loads the window when needed and shows it modal: returns when it is hidden or unloaded.
-    void ShowModal();
+    // Loads the window when needed and shows it modal: returns when it is hidden or unloaded. False
+    // when the window of the handler that waited here was unloaded meanwhile: that handler returns.
+    [[nodiscard]] bool ShowModal();
     void Hide() { hide(); }
     // Runs Form_QueryUnload and Form_Unload; unless one of them cancels, the window is hidden, leaves
     // the collection and is destroyed once none of its event handlers runs any more. Returns false
@@ -71,9 +78,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void endModalWait();
     QPixmap picture_;
+    QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;
@@ -113,24 +123,47 @@ void setOnLastUnloaded(std::function<void()> handler);
 void registerLoaded(Form* form);
 void unregisterLoaded(Form* form);
 
+// Unloads every loaded window, first loaded first, as handlers of theirs: the road of a close
+// that the desktop or the system asks for.
+void unloadAll(int mode);
+
 // Event handlers and the waits that dispatch window messages inside them.
 //
-// Every event handler runs through raise(), which notes the window whose control (or timer) raised
-// the event. A window that is unloaded while one of its handlers runs is hidden and leaves the
-// collection at once, but is destroyed only when the last of its handlers has returned. A wait that
-// lets the waiting messages run (DoEvents, WaitSeconds, a modal window) calls stopIfUnloaded()
-// after the dispatch: when the window of the handler that waits was unloaded meanwhile, the handler
-// stops there; it unwinds by HandlerStopped up to raise(), which ends it quietly.
-struct HandlerStopped {};
+// Every event handler runs through raise() or guarded(), which note the window whose control (or
+// timer) raised the event. A window that is unloaded while one of its handlers runs is hidden and
+// leaves the collection at once, but is destroyed only when the last of its handlers has returned,
+// so that the handler's window stays valid after any wait. A wait that lets the waiting messages
+// run (DoEvents, WaitSeconds, a modal window) answers whether the window of the handler that waits
+// is still loaded; when it is not, the handler returns there, and so does every routine that tells
+// its caller so. Nothing a handler raises passes on into Qt: it is reported to the student as a
+// handler error.
 
 // Runs an event handler of the window that owns source (source itself, or the window it lies in).
-// A handler of a window that has been unloaded is not run. Errors other than the stop pass to the caller.
+// A handler of a window that has been unloaded is not run. Whatever the handler raises ends it and
+// is shown as a handler error.
 void raise(QObject* source, const std::function<void()>& handler);
-// Lets the window messages that are waiting run, once, then stops the handler when its window was
-// unloaded by them.
-void dispatchEvents();
-// Throws HandlerStopped when the window of the handler that runs now was unloaded.
-void stopIfUnloaded();
-// For a catch (...) inside a handler: a stop goes on unwinding, anything else is caught.
-void keepStopping();
+// Runs a handler of an event that a control or a player raised (the body of a slot): whatever it
+// raises ends it and is shown as a handler error, and nothing reaches the signal's emitter.
+void guarded(const std::function<void()>& handler);
+// Connects an event of a control to a handler of the window, run guarded. The handler is a member
+// function of receiver or any callable; it takes the event's arguments.
+template <class Control, class Event, class Receiver, class Handler>
+QMetaObject::Connection onEvent(Control* control, Event event, Receiver* receiver, Handler handler) {
+    return QObject::connect(control, event, receiver, [receiver, handler](auto&&... args) {
+        guarded([&] {
+            if constexpr (std::is_member_function_pointer_v<Handler>)
+                (receiver->*handler)(std::forward<decltype(args)>(args)...);
+            else
+                handler(std::forward<decltype(args)>(args)...);
+        });
+    });
+}
+// Whether the window of the handler that runs now is still loaded (true outside any handler).
+bool handlerWindowLoaded();
+// Lets the window messages that are waiting run, once. False when the window of the handler that
+// waits was unloaded by them.
+[[nodiscard]] bool dispatchEvents();
+// Sleeps until a window message comes or ms milliseconds have passed, then lets the waiting
+// messages run, once. False as dispatchEvents.
+[[nodiscard]] bool dispatchEventsFor(int ms);
 } // namespace Forms

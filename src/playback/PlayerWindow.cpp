@@ -49,7 +49,7 @@ PlayerWindow::PlayerWindow(const QString& name, double designWidth, double desig
     cmdSMSClose->setIcon(QIcon(QStringLiteral(":/pictures/cmdSMSClose.png")));
     cmdSMSClose->setIconSize(QSize(28, 28));
     Timer1 = new Timer(this, QStringLiteral("Timer1"), 3000, false);
-    connect(Timer1, &Timer::Tick, this, &PlayerWindow::Timer1_Timer);
+    Forms::onEvent(Timer1, &Timer::Tick, this, &PlayerWindow::Timer1_Timer);
 }
 
 void PlayerWindow::Timer1_Timer() {

@@ -39,17 +39,17 @@ QString ClockText(qint32 ms) {
 }
 
 frmVLCPlayer::frmVLCPlayer() : PlayerWindow(QStringLiteral("frmVLCPlayer"), 13965, 9780) {
-    connect(cmdSpeedUp, &CommandButton::Click, this, &frmVLCPlayer::cmdSpeedUp_Click);
-    connect(cmdSpeedDown, &CommandButton::Click, this, &frmVLCPlayer::cmdSpeedDown_Click);
-    connect(cmdSMSClose, &CommandButton::Click, this, &frmVLCPlayer::cmdSMSClose_Click);
+    Forms::onEvent(cmdSpeedUp, &CommandButton::Click, this, &frmVLCPlayer::cmdSpeedUp_Click);
+    Forms::onEvent(cmdSpeedDown, &CommandButton::Click, this, &frmVLCPlayer::cmdSpeedDown_Click);
+    Forms::onEvent(cmdSMSClose, &CommandButton::Click, this, &frmVLCPlayer::cmdSMSClose_Click);
 }
 
 void frmVLCPlayer::Form_Load() {
     VLC1 = PlayerComponents::createVlcPlugin(this);
     VLC1->setObjectName(QStringLiteral("txtName"));
-    connect(VLC1, &VlcPluginControl::MediaPlayerEncounteredError, this,
-            &frmVLCPlayer::VLC1_MediaPlayerEncounteredError);
-    connect(VLC1, &VlcPluginControl::MediaPlayerTimeChanged, this, &frmVLCPlayer::VLC1_MediaPlayerTimeChanged);
+    Forms::onEvent(VLC1, &VlcPluginControl::MediaPlayerEncounteredError, this,
+                   &frmVLCPlayer::VLC1_MediaPlayerEncounteredError);
+    Forms::onEvent(VLC1, &VlcPluginControl::MediaPlayerTimeChanged, this, &frmVLCPlayer::VLC1_MediaPlayerTimeChanged);
     VLC1->setFullscreenEnabled(false);
     VLC1->show();
     // Made after the design controls, the video lies beneath them.
@@ -106,8 +106,9 @@ void frmVLCPlayer::Form_Unload(int&) {
     resumeNext([this] { plugin().PlaylistStop(); });
     resumeNext([this] { Timer1->setEnabled(false); });
     // A time event that comes in here still finds the time window loaded.
-    resumeNext([] { Module1::WaitSeconds(0.001f); });
-    resumeNext([] { DoEvents(); });
+    // The unload's steps run whole, whatever the waits find.
+    resumeNext([] { static_cast<void>(Module1::WaitSeconds(0.001f)); });
+    resumeNext([] { static_cast<void>(DoEvents()); });
     resumeNext([] { Forms::unload<frmWater>(); });
     resumeNext([] { Forms::unload<frmTime>(); });
     resumeNext([this] {

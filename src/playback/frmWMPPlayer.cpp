@@ -17,13 +17,14 @@ frmWMPPlayer::frmWMPPlayer() : PlayerWindow(QStringLiteral("frmWMPPlayer"), 1245
     WindowsMediaPlayer1 = placed(PlayerComponents::createMediaPlayer(this), 0, 400, 12250, 7950);
     WindowsMediaPlayer1->setObjectName(QStringLiteral("WindowsMediaPlayer1"));
 
-    connect(cmdSpeedUp, &CommandButton::Click, this, &frmWMPPlayer::cmdSpeedUp_Click);
-    connect(cmdSpeedDown, &CommandButton::Click, this, &frmWMPPlayer::cmdSpeedDown_Click);
-    connect(cmdSMSClose, &CommandButton::Click, this, &frmWMPPlayer::cmdSMSClose_Click);
-    connect(WindowsMediaPlayer1, &MediaPlayerControl::Error, this, &frmWMPPlayer::WindowsMediaPlayer1_Error);
-    connect(WindowsMediaPlayer1, &MediaPlayerControl::StatusChange, this,
-            &frmWMPPlayer::WindowsMediaPlayer1_StatusChange);
-    connect(WindowsMediaPlayer1, &MediaPlayerControl::MouseDown, this, &frmWMPPlayer::WindowsMediaPlayer1_MouseDown);
+    Forms::onEvent(cmdSpeedUp, &CommandButton::Click, this, &frmWMPPlayer::cmdSpeedUp_Click);
+    Forms::onEvent(cmdSpeedDown, &CommandButton::Click, this, &frmWMPPlayer::cmdSpeedDown_Click);
+    Forms::onEvent(cmdSMSClose, &CommandButton::Click, this, &frmWMPPlayer::cmdSMSClose_Click);
+    Forms::onEvent(WindowsMediaPlayer1, &MediaPlayerControl::Error, this, &frmWMPPlayer::WindowsMediaPlayer1_Error);
+    Forms::onEvent(WindowsMediaPlayer1, &MediaPlayerControl::StatusChange, this,
+                   &frmWMPPlayer::WindowsMediaPlayer1_StatusChange);
+    Forms::onEvent(WindowsMediaPlayer1, &MediaPlayerControl::MouseDown, this,
+                   &frmWMPPlayer::WindowsMediaPlayer1_MouseDown);
 }
 
 void frmWMPPlayer::cmdSpeedDown_Click() {
@@ -64,10 +65,11 @@ void frmWMPPlayer::cmdSMSClose_Click() {
 
 void frmWMPPlayer::Form_Unload(int&) {
     resumeNext([this] { Timer1->setEnabled(false); });
-    resumeNext([] { Module1::WaitSeconds(0.001f); });
+    // The unload's steps run whole, whatever the waits find.
+    resumeNext([] { static_cast<void>(Module1::WaitSeconds(0.001f)); });
     resumeNext([this] { WindowsMediaPlayer1->Stop(); });
     resumeNext([this] { WindowsMediaPlayer1->Close(); });
-    resumeNext([] { DoEvents(); });
+    resumeNext([] { static_cast<void>(DoEvents()); });
     resumeNext([] { Forms::unload<frmWater>(); });
 }
 
@@ -90,6 +92,7 @@ void frmWMPPlayer::WindowsMediaPlayer1_MouseDown(int button, int, double x, doub
         WindowsMediaPlayer1->setEnabled(false);
         WindowsMediaPlayer1->setEnabled(true);
         if (PlayerHost* main = Forms::find<PlayerHost>())
-            main->ControlMenu()->popup(WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
+            main->ControlMenu()->popup(
+                WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
     });
 }

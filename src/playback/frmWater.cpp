@@ -21,7 +21,7 @@ frmWater::frmWater() : Form(QStringLiteral("frmWater")) {
     Label1->setForeColor(Qt::white);
     Label1->setTransparent(true);
     Label1->setAutoSize(true);
-    connect(Label1, &Label::Change, this, &frmWater::Label1_Change);
+    Forms::onEvent(Label1, &Label::Change, this, &frmWater::Label1_Change);
 
     // Each new window starts in the centre of the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -3,19 +3,27 @@
 #include "platform/Clock.h"
 #include "platform/Forms.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+constexpr double kSecondsPerDay = 24 * 60 * 60;
+} // namespace
 
 namespace Module1 {
 
-void WaitSeconds(float seconds) {
+bool WaitSeconds(float seconds) {
     const double start = SecondsSinceMidnight();
     for (;;) {
         const double now = SecondsSinceMidnight();
-        if (now - start > seconds)
-            return;
+        const double left = seconds - (now - start);
+        if (left < 0)
+            return Forms::handlerWindowLoaded();
         if (now < start) // midnight has passed
-            return;
-        Forms::dispatchEvents();
+            return Forms::handlerWindowLoaded();
+        // The thread sleeps until a message comes or the time is up, but never past midnight.
+        const double sleep = std::min(left, kSecondsPerDay - now);
+        if (!Forms::dispatchEventsFor(Clock::current().sleepMsFor(sleep)))
+            return false;
     }
 }
 

@@ -20,8 +20,9 @@ inline QString StudentNo;         // number of the latest login attempt of the r
 inline QString StudentName;       // name from the latest good login
 
 // Waits the given seconds while the window messages keep being dispatched. Ends early when the
-// clock passes midnight.
-void WaitSeconds(float seconds);
+// clock passes midnight. False when the window of the handler that waits was unloaded meanwhile:
+// the handler returns.
+[[nodiscard]] bool WaitSeconds(float seconds);
 
 // Whether a window of exactly this name (case-sensitive) is loaded.
 bool IsFormLoaded(const QString& name);

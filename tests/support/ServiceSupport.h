@@ -13,6 +13,8 @@ public:
     explicit FakeClock(const QDateTime& start = QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0)));
     double secondsSinceMidnight() const override;
     QDateTime now() const override { return now_; }
+    // Its time moves by the test and by its readings, never by itself: a wait does not sleep for it.
+    int sleepMsFor(double) const override { return 0; }
     void set(const QDateTime& t) { now_ = t; }
     void advance(double seconds) { now_ = now_.addMSecs(static_cast<qint64>(seconds * 1000.0)); }
     void setStepPerReading(double seconds) { step_ = seconds; }

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     // What the part choice does once the player has started.
     Forms::use<frmWater>()->Show();
     Forms::use<frmWater>()->ZOrder(0);
-    Module1::WaitSeconds(QString::fromLocal8Bit(argv[3]).toFloat());
+    // Outside any handler the wait always goes on to its end.
+    static_cast<void>(Module1::WaitSeconds(QString::fromLocal8Bit(argv[3]).toFloat()));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     PlayerWindow* player = kind == QLatin1String("vlc") ? static_cast<PlayerWindow*>(Forms::find<frmVLCPlayer>())
