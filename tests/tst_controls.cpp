@@ -1,5 +1,6 @@
 // What the windows rely on of the control kit: when its events come, and the copies of a
 // control array's first element.
+#include "TestSupport.h"
 #include "platform/BuildSettings.h"
 #include "platform/Captions.h"
 #include "platform/Controls.h"
@@ -7,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
-#include "TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QSignalSpy>

@@ -25,6 +25,8 @@ enum Road {
     VlcStart,         // a part in VLC: its window shown
     Installer,        // the VLC download notice
     Logout,           // 登出: back to the login panel
+    LogoutQuestion,   // 登出: the question "確定要登出?" open
+    PlayerClose,      // the back button: the playing part's window closing
 };
 
 int requestsOf(const LessonFixture& f) {
@@ -68,6 +70,8 @@ private slots:
         QTest::newRow("VLC start") << int(VlcStart);
         QTest::newRow("installer notice") << int(Installer);
         QTest::newRow("logout") << int(Logout);
+        QTest::newRow("logout question") << int(LogoutQuestion);
+        QTest::newRow("back road closing the player") << int(PlayerClose);
     }
     // The handler stops where it waits: nothing is sent, shown or loaded after the close; the main
     // window goes once the handler has returned, and the run ends once.
@@ -127,6 +131,21 @@ private slots:
         case Logout:
             f.openLesson();
             action = [&] { QTest::mouseClick(f->lblLogOut, Qt::LeftButton); };
+            break;
+        case LogoutQuestion:
+            f.openLesson();
+            f.box.setDispatching(true);
+            action = [&] { QTest::mouseClick(f->lblLogOut, Qt::LeftButton); };
+            // Closing keeps the lesson's start time; the logout empties it.
+            wentOn = [&] { return f->lblStartPlayTime->Caption().isEmpty(); };
+            break;
+        case PlayerClose:
+            f.openLesson();
+            f->optVLC->setValue(true);
+            QTest::mouseClick(f->imgDisk[0], Qt::LeftButton);
+            QVERIFY(Forms::find<frmVLCPlayer>());
+            action = [&] { QTest::mouseClick(f->lblPrevious, Qt::LeftButton); };
+            wentOn = [&] { return f->picClass->Visible(); };
             break;
         }
         int ended = 0;

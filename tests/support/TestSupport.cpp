@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
@@ -7,6 +9,8 @@
 FakeMessageBox::FakeMessageBox() {
     MessageBoxSeam::install([this](const QString& prompt, int style, const QString& title) {
         shown_.append({prompt, style, title});
+        if (dispatching_)
+            QCoreApplication::processEvents();
         return answers_.isEmpty() ? 1 : answers_.takeFirst();
     });
 }

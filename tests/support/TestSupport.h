@@ -20,12 +20,15 @@ public:
     FakeMessageBox();
     ~FakeMessageBox();
     void setNextAnswer(int answer) { answers_.append(answer); }
+    // While a box is open the window messages run, as in a real box's own event loop.
+    void setDispatching(bool on) { dispatching_ = on; }
     const QList<ShownMessage>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
 
 private:
     QList<ShownMessage> shown_;
     QList<int> answers_;
+    bool dispatching_ = false;
 };
 
 // A settings store in memory with the store's case rule; it can be told to fail.
