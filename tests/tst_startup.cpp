@@ -1,5 +1,7 @@
 // The start-up state, the tenant table, the main window's load and the small shared helpers.
 #include "Entry.h"
+#include "MainWindowFixture.h"
+#include "PagePaths.h"
 #include "TestSupport.h"
 
 #include "mainwindow/TenantTable.h"
@@ -15,12 +17,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
+#include <ctime>
 
 using namespace Module1;
+
+namespace {
+// The processor time of the whole process so far, in seconds, every thread counted.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -514,6 +527,51 @@ private slots:
         QCOMPARE(fired, 1);
         // 0.5 s at 0.01 s a reading: some fifty readings, not fewer.
         QVERIFY(clock->now() >= QDateTime(QDate(2026, 12, 16), QTime(10, 0, 0, 500)));
+    }
+
+    // On the system clock a wait sleeps until a message or its time comes: it ends after its time,
+    // lets the timers run meanwhile, and costs next to no processor time.
+    void waitSleepsOnTheSystemClock_data() {
+        QTest::addColumn<bool>("failedLogin");
+        QTest::newRow("WaitSeconds(1.5)") << false;
+        QTest::newRow("the failed login's error picture") << true;
+    }
+    void waitSleepsOnTheSystemClock() {
+        QFETCH(bool, failedLogin);
+        std::unique_ptr<MainWindowFixture> f;
+        if (failedLogin) {
+            f = std::make_unique<MainWindowFixture>();
+            f->server.answer(Page::Login, "-1");
+        }
+        Clock::install(nullptr);
+        int ticks = 0;
+        int ticksWithPicture = 0;
+        QTimer timer;
+        timer.setInterval(100);
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            if (f && f.get()->window()->fraError->Visible())
+                ++ticksWithPicture;
+        });
+        timer.start();
+        const double cpuBefore = processorSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        if (failedLogin)
+            f->type(QStringLiteral("123456"), QStringLiteral("9999"));
+        else
+            QVERIFY(WaitSeconds(1.5f));
+        const qint64 elapsed = wall.elapsed();
+        const double cpu = processorSeconds() - cpuBefore;
+        timer.stop();
+        QVERIFY2(elapsed >= 1500 && elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(cpu < 0.15, qPrintable(QString::number(cpu)));
+        QVERIFY2(ticks >= 13, qPrintable(QString::number(ticks)));
+        if (failedLogin) {
+            QVERIFY2(ticksWithPicture >= 13, qPrintable(QString::number(ticksWithPicture)));
+            QVERIFY(!f->window()->fraError->Visible());
+            QCOMPARE(f->window()->lblErrCount->Caption(), QStringLiteral("1"));
+        }
     }
 
     void waitSecondsKeepsMillisecondsAllDay_data() {
