@@ -180,6 +180,27 @@ private slots:
         QCOMPARE(p.calls(), calls);
     }
 
+    // A quick second click on a speed button is a click too: two steps.
+    void doubleClickStepsTwice_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Media Player faster") << "wmp" << true << "1.2x";
+        QTest::newRow("Media Player slower") << "wmp" << false << "0.8x";
+        QTest::newRow("VLC faster") << "vlc" << true << "1.2x";
+        QTest::newRow("VLC slower") << "vlc" << false << "0.8x";
+    }
+    void doubleClickStepsTwice() {
+        QFETCH(QString, kind);
+        QFETCH(bool, up);
+        QFETCH(QString, text);
+        const Player p = openPlayer(kind);
+        QWidget* button = up ? p.window->cmdSpeedUp : p.window->cmdSpeedDown;
+        QTest::mouseDClick(p.window->windowHandle(), Qt::LeftButton, {},
+                           button->mapTo(p.window, button->rect().center()));
+        QCOMPARE(p.window->txtRate->Text(), text);
+    }
+
     void rateTextShowsWhatThePlayerReports_data() { addKinds(); }
     void rateTextShowsWhatThePlayerReports() {
         QFETCH(QString, kind);

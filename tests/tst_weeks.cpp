@@ -240,6 +240,22 @@ private slots:
         QCOMPARE(f.server.count(Page::Weeks), 1); // the filter works on the rows it has
     }
 
+    // A quick second click on the filter's box toggles it again: off and back on, page 1 drawn each time.
+    void doubleClickOnTheFilterBoxTogglesTwice() {
+        MainWindowFixture f;
+        f.weeks({week("舊", "4"), week("甲", "2")});
+        f.signIn();
+        QSignalSpy clicks(f->chkShowOK, &CheckBox::Click);
+        QStringList firstTitles;
+        connect(f->chkShowOK, &CheckBox::Click, [&] { firstTitles << f.titlesShown().at(0); });
+        QWidget* window = f.window();
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                           f->chkShowOK->mapTo(window, f->chkShowOK->rect().center()));
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(f->chkShowOK->Value(), 1);
+        QCOMPARE(firstTitles, (QStringList{QStringLiteral("舊"), QStringLiteral("甲")}));
+    }
+
     void classWithoutSemicolonSendsNothing() {
         MainWindowFixture f;
         f.server.answer(Page::Classes, "G1;C1,數學<br/>G2,英文");
