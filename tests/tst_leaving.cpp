@@ -8,10 +8,12 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "platform/SessionEnd.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
 #include <QtTest>
+#include <csignal>
 
 using namespace Module1;
 
@@ -423,6 +425,38 @@ private slots:
         QCOMPARE(panelShown(f.window()), QStringLiteral("class"));
         QCOMPARE(f.targetsOf(Page::Logout).size(), 1);
         QVERIFY(!f->TimerLeavePlay->Enabled());
+    }
+
+    // The system's request to end (a desktop logging out, a terminal closed, a shutdown) runs the
+    // main window's unload as closing it does: the pending logout goes to the school's server, every
+    // window is unloaded, and the run ends.
+    void endSignalRunsTheUnload_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+    void endSignalRunsTheUnload() {
+        QFETCH(int, signal);
+        FakePlayersGuard players;
+        LessonFixture f;
+        f.openLesson();
+        f->imgDisk_Click(0);
+        const QString pending = f->lblLogoutCmd->Caption();
+        const QString target = pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size());
+        f.server.clearRequests();
+        f.media.clearRequests();
+        int ended = 0;
+        Forms::setOnLastUnloaded([&] { ++ended; });
+        SessionEnd::install();
+        std::raise(signal);
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 5000);
+        QCOMPARE(f.targetsOf(Page::Logout), QStringList{target});
+        QVERIFY(f.mediaTargetsOf(Page::Logout).isEmpty());
+        QVERIFY(Forms::loaded().isEmpty());
+        Forms::setOnLastUnloaded({});
+        for (const int s : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(s, SIG_DFL);
     }
 
     void closingWithATransportFailureStillEndsTheProgram() {
