@@ -574,6 +574,32 @@ private slots:
         }
     }
 
+    // A modal window's wait ends with its own hide or unload, before anything that comes later runs.
+    void modalWaitEndsAtTheHide_data() {
+        QTest::addColumn<bool>("unload");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("unloaded") << true;
+    }
+    void modalWaitEndsAtTheHide() {
+        QFETCH(bool, unload);
+        auto* window = new Form(QStringLiteral("frmModal"));
+        bool laterRan = false;
+        QObject later; // what comes later goes with the test
+        QTimer::singleShot(0, [&] {
+            if (unload)
+                window->Unload();
+            else
+                window->Hide();
+            QTimer::singleShot(5, &later, [&] { laterRan = true; });
+        });
+        QVERIFY(window->ShowModal());
+        QVERIFY(!laterRan);
+        QCOMPARE(window->IsLoaded(), !unload);
+        if (!unload)
+            window->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void waitSecondsKeepsMillisecondsAllDay_data() {
         QTest::addColumn<QTime>("start");
         QTest::newRow("morning") << QTime(10, 0, 0);
