@@ -51,7 +51,7 @@ void frmMain::moveEvent(QMoveEvent* event) {
     // A window manager that puts on or changes its frame moves the client area without resizing it;
     // the watermark window follows the client area, so the layout runs again then.
     if (IsLoaded() && frameOf(this) != laidOutFrame_)
-        Form_Resize();
+        Forms::raise(this, [this] { Form_Resize(); });
 }
 
 void frmMain::Form_Resize() {
