@@ -73,7 +73,12 @@ std::optional<XWatch::Event> XWatch::next(int timeoutMs) {
             if (left <= 0)
                 return std::nullopt;
             pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-            poll(&p, 1, int(left / 1000000) + 1);
+            if (followed_) {
+                poll(&p, 1, int(std::min<qint64>(left / 1000000 + 1, 2)));
+                processorMs();
+            } else {
+                poll(&p, 1, int(left / 1000000) + 1);
+            }
             continue;
         }
         XEvent e;
@@ -176,17 +181,25 @@ void XWatch::key(QChar c) {
     XSync(dpy_, False);
 }
 
-double processorMs(qint64 pid) {
-    // The scheduler's count in ns of every thread still running; none of the programs ends a
-    // thread of its own before the moments that count.
-    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-    double ns = 0;
+void XWatch::follow(qint64 pid) {
+    followed_ = pid;
+    threadMs_.clear();
+    processorMs();
+}
+
+double XWatch::processorMs() {
+    // The scheduler's count in ns of every thread still running, and the last one seen of those
+    // that have ended.
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(followed_));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
         if (f.open(QIODevice::ReadOnly))
-            ns += f.readAll().split(' ').value(0).toDouble();
+            threadMs_.insert(task.toLongLong(), f.readAll().split(' ').value(0).toDouble() / 1e6);
     }
-    return ns / 1e6;
+    double ms = 0;
+    for (const double t : std::as_const(threadMs_))
+        ms += t;
+    return ms;
 }
 
 double peakMiB(qint64 pid) {
@@ -199,6 +212,6 @@ double peakMiB(qint64 pid) {
     throw std::runtime_error("no VmHWM in the status of the program under test");
 }
 
-Moment momentOf(qint64 pid, qint64 startNs, qint64 atNs) {
-    return {double(atNs - startNs) / 1e6, processorMs(pid), peakMiB(pid)};
+Moment XWatch::moment(qint64 startNs, qint64 atNs) {
+    return {double(atNs - startNs) / 1e6, processorMs(), peakMiB(followed_)};
 }

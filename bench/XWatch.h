@@ -8,6 +8,13 @@
 #include <deque>
 #include <optional>
 
+// A moment of a program: wall time since a start, its processor time and its peak memory then.
+struct Moment {
+    double ms = 0;
+    double cpuMs = 0;
+    double peakMiB = 0;
+};
+
 // What the X server tells about the windows of the programs that a benchmark starts, as it
 // happens: every window made as a child of the root is watched from its making (its mapping, and
 // every drawing into it or its inner windows through a DAMAGE object), so neither a poll nor a
@@ -30,6 +37,14 @@ public:
     // The next event, waiting at most timeoutMs; none when the time ran out.
     std::optional<Event> next(int timeoutMs);
 
+    // Follows a process from now on: while next() waits, the processor time of each of its threads
+    // is read every 2 ms, so that a thread that ends keeps its count.
+    void follow(qint64 pid);
+    // The followed process at a moment: wall time since startNs, the processor time of all its
+    // threads (read now), and its peak memory.
+    Moment moment(qint64 startNs, qint64 atNs);
+    double processorMs();
+
     // The process that says it owns the window (_NET_WM_PID), 0 when it does not say.
     qint64 pidOf(unsigned long window) const;
     // The window's inside on the screen, and with the window manager's frame.
@@ -49,21 +64,13 @@ private:
     QHash<unsigned long, unsigned long> damages_; // window -> its damage object
     QHash<unsigned long, bool> mapped_;
     std::deque<Event> queue_;
-    unsigned long parts_ = 0; // a region that takes what a damage object collected
+    qint64 followed_ = 0;
+    QHash<qint64, double> threadMs_; // the last count seen of each thread of the followed process
+    unsigned long parts_ = 0;        // a region that takes what a damage object collected
 };
 
 // The monotonic clock in ns, the one that the programs under test print their own moments in.
 qint64 monotonicNs();
 
-// What a running process has used so far: the processor time of all its threads and its peak
-// resident memory (VmHWM).
-double processorMs(qint64 pid);
+// The peak resident memory (VmHWM) of a running process so far.
 double peakMiB(qint64 pid);
-
-// A moment of a program: wall time since a start, its processor time and its peak memory then.
-struct Moment {
-    double ms = 0;
-    double cpuMs = 0;
-    double peakMiB = 0;
-};
-Moment momentOf(qint64 pid, qint64 startNs, qint64 atNs);

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int quietMs = 250;      // the window counts as settled after this long without a drawing
-constexpr int cursorWidth = 16;   // a drawing no wider than this is the text cursor's blink
+constexpr int quietMs = 250;       // the window counts as settled after this long without a drawing
+constexpr int cursorWidth = 16;    // a drawing no wider than this is the text cursor's blink
 constexpr int classPanelMin = 500; // a drawing at least this wide is the class panel (the login panel is 337)
 constexpr int keyGapMs = 30;
 constexpr int longestWaitMs = 30000;
@@ -47,7 +47,7 @@ struct Run {
 
 // Waits until the window has settled: its last drawing (wider than the text cursor, at least
 // `wide` pixels wide once) then no other for quietMs. Answers the moment of that last drawing.
-Moment settle(XWatch& x, unsigned long window, qint64 pid, qint64 startNs, int wide = 0) {
+Moment settle(XWatch& x, unsigned long window, qint64 startNs, int wide = 0) {
     std::optional<qint64> lastAt;
     bool wideSeen = wide == 0;
     Moment last;
@@ -67,7 +67,7 @@ Moment settle(XWatch& x, unsigned long window, qint64 pid, qint64 startNs, int w
             continue;
         wideSeen = wideSeen || e->area.width() >= wide;
         lastAt = e->atNs;
-        last = momentOf(pid, startNs, e->atNs);
+        last = x.moment(startNs, e->atNs);
     }
 }
 
@@ -87,15 +87,15 @@ void type(XWatch& x, const QString& keys) {
     }
 }
 
-Road timeLogin(XWatch& x, unsigned long window, qint64 pid, const Login& login) {
+Road timeLogin(XWatch& x, unsigned long window, const Login& login) {
     x.click(numberField(x.inside(window), x.outer(window)));
     type(x, login.number);
     type(x, login.password.chopped(1));
-    settle(x, window, pid, monotonicNs());
-    const double cpuBefore = processorMs(pid);
+    settle(x, window, monotonicNs());
+    const double cpuBefore = x.processorMs();
     const qint64 keyAt = monotonicNs();
     x.key(login.password.back());
-    const Moment end = settle(x, window, pid, keyAt, classPanelMin);
+    const Moment end = settle(x, window, keyAt, classPanelMin);
     return {end.ms, end.cpuMs - cpuBefore, end.peakMiB};
 }
 
@@ -115,6 +115,7 @@ Run startOnce(XWatch& x, const QString& program, const QString& home, const std:
     if (!p.waitForStarted(10000))
         throw std::runtime_error("cannot start " + program.toStdString());
     const qint64 pid = p.processId();
+    x.follow(pid);
     Run r;
     unsigned long window = 0;
     while (!window) {
@@ -123,7 +124,7 @@ Run startOnce(XWatch& x, const QString& program, const QString& home, const std:
             throw std::runtime_error(program.toStdString() + " showed no window");
         if (e->kind == XWatch::Event::Mapped && x.pidOf(e->window) == pid) {
             window = e->window;
-            r.mapped = momentOf(pid, start, e->atNs);
+            r.mapped = x.moment(start, e->atNs);
         }
     }
     for (;;) {
@@ -131,15 +132,15 @@ Run startOnce(XWatch& x, const QString& program, const QString& home, const std:
         if (!e)
             throw std::runtime_error(program.toStdString() + " never painted its window");
         if (e->kind == XWatch::Event::Damaged && e->window == window) {
-            r.painted = momentOf(pid, start, e->atNs);
+            r.painted = x.moment(start, e->atNs);
             break;
         }
     }
-    r.settled = settle(x, window, pid, start);
+    r.settled = settle(x, window, start);
     if (r.settled.ms < r.painted.ms)
         r.settled = r.painted; // the first paint was all there was
     if (login)
-        r.road = timeLogin(x, window, pid, *login);
+        r.road = timeLogin(x, window, *login);
     p.kill();
     p.waitForFinished(5000);
     return r;
@@ -197,7 +198,8 @@ int main(int argc, char** argv) {
             const char* name;
             Moment Run::*moment;
         };
-        const Of moments[] = {{"mapped", &Run::mapped}, {"first paint", &Run::painted}, {"login panel settled", &Run::settled}};
+        const Of moments[] = {
+            {"mapped", &Run::mapped}, {"first paint", &Run::painted}, {"login panel settled", &Run::settled}};
         struct Figure {
             const char* name;
             const char* unit;

@@ -43,9 +43,9 @@ public:
 private:
     void decode() {
         for (int p = 0; p < Pictures; ++p)
-            images_[p] = QImage(QString::fromLatin1(files[p]))
-                             .convertToFormat(p == Background ? QImage::Format_RGB32
-                                                              : QImage::Format_ARGB32_Premultiplied);
+            images_[p] =
+                QImage(QString::fromLatin1(files[p]))
+                    .convertToFormat(p == Background ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     }
     void wait() {
         if (worker_.joinable())
