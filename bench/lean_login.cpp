@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 #include <thread>
 
@@ -31,7 +32,12 @@ constexpr int statusHeight = 26;
 
 class Decoded {
 public:
-    Decoded() : worker_([this] { decode(); }) {}
+    Decoded() {
+        // Qt takes the first thread that asks for its thread data as the main thread: this one
+        // asks first, so that the worker's first picture does not make the worker Qt's main thread.
+        QThread::currentThread();
+        worker_ = std::thread([this] { decode(); });
+    }
     ~Decoded() { wait(); }
     Decoded(const Decoded&) = delete;
     Decoded& operator=(const Decoded&) = delete;
