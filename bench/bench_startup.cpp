@@ -45,21 +45,22 @@ struct Run {
     Road road;
 };
 
-// Waits until the window has settled: its last drawing (wider than the text cursor, at least
-// `wide` pixels wide once) then no other for quietMs. Answers the moment of that last drawing.
-Moment settle(XWatch& x, unsigned long window, qint64 startNs, int wide = 0) {
-    std::optional<qint64> lastAt;
+// Waits until the window has settled: from `since` on, its last drawing (wider than the text
+// cursor, and at least `wide` pixels wide once) then no other for quietMs. Answers the moment of
+// that last drawing, or `since` when there was none.
+Moment settle(XWatch& x, unsigned long window, qint64 startNs, qint64 sinceNs, Moment since, int wide = 0) {
+    qint64 lastAt = sinceNs;
     bool wideSeen = wide == 0;
-    Moment last;
+    Moment last = since;
     const qint64 giveUp = monotonicNs() + qint64(longestWaitMs) * 1000000;
     for (;;) {
         const qint64 now = monotonicNs();
         if (now > giveUp)
             throw std::runtime_error("the window did not settle");
-        const int wait = lastAt && wideSeen ? int(quietMs - (now - *lastAt) / 1000000) : longestWaitMs;
+        const int wait = wideSeen ? int(quietMs - (now - lastAt) / 1000000) : longestWaitMs;
         const auto e = x.next(std::max(wait, 0));
         if (!e) {
-            if (lastAt && wideSeen)
+            if (wideSeen)
                 return last;
             continue;
         }
@@ -91,11 +92,11 @@ Road timeLogin(XWatch& x, unsigned long window, const Login& login) {
     x.click(numberField(x.inside(window), x.outer(window)));
     type(x, login.number);
     type(x, login.password.chopped(1));
-    settle(x, window, monotonicNs());
+    settle(x, window, monotonicNs(), monotonicNs(), {});
     const double cpuBefore = x.processorMs();
     const qint64 keyAt = monotonicNs();
     x.key(login.password.back());
-    const Moment end = settle(x, window, keyAt, classPanelMin);
+    const Moment end = settle(x, window, keyAt, keyAt, {}, classPanelMin);
     return {end.ms, end.cpuMs - cpuBefore, end.peakMiB};
 }
 
@@ -133,12 +134,10 @@ Run startOnce(XWatch& x, const QString& program, const QString& home, const std:
             throw std::runtime_error(program.toStdString() + " never painted its window");
         if (e->kind == XWatch::Event::Damaged && e->window == window) {
             r.painted = x.moment(start, e->atNs);
+            r.settled = settle(x, window, start, e->atNs, r.painted);
             break;
         }
     }
-    r.settled = settle(x, window, start);
-    if (r.settled.ms < r.painted.ms)
-        r.settled = r.painted; // the first paint was all there was
     if (login)
         r.road = timeLogin(x, window, *login);
     p.kill();

@@ -7,6 +7,7 @@
 // status bar's version).
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -33,9 +34,11 @@ constexpr int statusHeight = 26;
 class Decoded {
 public:
     Decoded() {
-        // Qt takes the first thread that asks for its thread data as the main thread: this one
-        // asks first, so that the worker's first picture does not make the worker Qt's main thread.
+        // Qt takes the first thread that asks for its thread data as its main thread, and the
+        // image plugins' lookup reads the library paths that QApplication sets while it is made,
+        // unguarded: this thread asks first and looks the plugins up, before the worker starts.
         QThread::currentThread();
+        QImageReader::supportedImageFormats();
         worker_ = std::thread([this] { decode(); });
     }
     ~Decoded() { wait(); }
