@@ -106,20 +106,25 @@ std::optional<XWatch::Event> XWatch::next(int timeoutMs) {
     }
 }
 
-qint64 XWatch::pidOf(unsigned long window) const {
-    const Atom pid = XInternAtom(dpy_, "_NET_WM_PID", False);
+// The property's first `count` values when it holds that many 32-bit numbers, else none.
+QList<unsigned long> XWatch::cardinals(unsigned long window, const char* property, int count) const {
     Atom type = None;
     int format = 0;
-    unsigned long count = 0, after = 0;
+    unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
-    qint64 answer = 0;
-    if (XGetWindowProperty(dpy_, window, pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && count == 1 && format == 32)
-        answer = qint64(*reinterpret_cast<unsigned long*>(data));
+    QList<unsigned long> values;
+    if (XGetWindowProperty(dpy_, window, XInternAtom(dpy_, property, False), 0, count, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data) == Success &&
+        data && n == unsigned(count) && format == 32)
+        for (int i = 0; i < count; ++i)
+            values.append(reinterpret_cast<unsigned long*>(data)[i]);
     if (data)
         XFree(data);
-    return answer;
+    return values;
+}
+
+qint64 XWatch::pidOf(unsigned long window) const {
+    return qint64(cardinals(window, "_NET_WM_PID", 1).value(0));
 }
 
 QRect XWatch::inside(unsigned long window) const {
@@ -133,20 +138,10 @@ QRect XWatch::inside(unsigned long window) const {
 }
 
 QRect XWatch::outer(unsigned long window) const {
-    const Atom extents = XInternAtom(dpy_, "_NET_FRAME_EXTENTS", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
     QRect r = inside(window);
-    if (XGetWindowProperty(dpy_, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-            Success &&
-        data && count == 4 && format == 32) {
-        const auto* e = reinterpret_cast<unsigned long*>(data); // left, right, top, bottom
+    const QList<unsigned long> e = cardinals(window, "_NET_FRAME_EXTENTS", 4); // left, right, top, bottom
+    if (!e.isEmpty())
         r.adjust(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
-    }
-    if (data)
-        XFree(data);
     return r;
 }
 
@@ -179,6 +174,23 @@ void XWatch::key(QChar c) {
     XTestFakeKeyEvent(dpy_, code, True, CurrentTime);
     XTestFakeKeyEvent(dpy_, code, False, CurrentTime);
     XSync(dpy_, False);
+}
+
+qint64 XWatch::start(QProcess& p, const QString& program, const QStringList& args, const QString& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    while (next(0)) {
+    }
+    const qint64 at = monotonicNs();
+    p.start(program, args);
+    if (!p.waitForStarted(10000))
+        throw std::runtime_error("cannot start " + program.toStdString());
+    follow(p.processId());
+    return at;
 }
 
 void XWatch::follow(qint64 pid) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QString>
 #include <deque>
@@ -37,6 +38,10 @@ public:
     // The next event, waiting at most timeoutMs; none when the time ran out.
     std::optional<Event> next(int timeoutMs);
 
+    // Starts a program as a user starts it (its own home, the display's platform) and follows it;
+    // what earlier programs' windows did is dropped. Answers the monotonic time of the start.
+    qint64 start(QProcess& p, const QString& program, const QStringList& args, const QString& home);
+
     // Follows a process from now on: while next() waits, the processor time of each of its threads
     // is read every 2 ms, so that a thread that ends keeps its count.
     void follow(qint64 pid);
@@ -59,6 +64,7 @@ public:
 
 private:
     void watch(unsigned long window);
+    QList<unsigned long> cardinals(unsigned long window, const char* property, int count) const;
     struct _XDisplay* dpy_ = nullptr;
     int damageEvent_ = 0;
     QHash<unsigned long, unsigned long> damages_; // window -> its damage object

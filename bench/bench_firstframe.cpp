@@ -46,18 +46,7 @@ bool showsPicture(const XWatch& x, unsigned long window, const QRect& video) {
 
 Frame firstFrame(XWatch& x, const QString& program, const QStringList& args, const QString& home) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.setStandardErrorFile(QProcess::nullDevice());
-    while (x.next(0)) {
-    }
-    p.start(program, args);
-    if (!p.waitForStarted(10000))
-        throw std::runtime_error("cannot start " + program.toStdString());
-    x.follow(p.processId());
+    x.start(p, program, args, home);
     const QString what = QFileInfo(program).fileName() + QLatin1Char(' ') + args.value(0);
     qint64 start = 0;
     double cpuAtStart = 0;

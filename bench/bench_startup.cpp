@@ -102,21 +102,9 @@ Road timeLogin(XWatch& x, unsigned long window, const Login& login) {
 
 Run startOnce(XWatch& x, const QString& program, const QString& home, const std::optional<Login>& login) {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
     p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    while (x.next(0)) { // what the last program's windows did is no concern of this run
-    }
-    const qint64 start = monotonicNs();
-    p.start(program, {});
-    if (!p.waitForStarted(10000))
-        throw std::runtime_error("cannot start " + program.toStdString());
+    const qint64 start = x.start(p, program, {}, home);
     const qint64 pid = p.processId();
-    x.follow(pid);
     Run r;
     unsigned long window = 0;
     while (!window) {
