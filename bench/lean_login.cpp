@@ -76,7 +76,7 @@ public:
         field_->setFont(kai);
         field_->resize(177, 27);
         field_->setFocus();
-        version_ = new QLabel(QStringLiteral("版本: 1.3.5"), this);
+        version_ = new QLabel(QStringLiteral("版本: " KESTROVA_VERSION), this);
         QFont ming(QStringLiteral("AR PL UMing TW"));
         ming.setPointSizeF(9);
         version_->setFont(ming);
