@@ -8,6 +8,8 @@ install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
 # The modules that the client loads when first needed: lib/kestrova beside its bin folder, the one
 # place it takes them from (src/CMakeLists.txt).
 install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
+# The control interfaces that the program and the player module share; both find them there.
+install(TARGETS kestrova_controls LIBRARY DESTINATION lib/kestrova)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/example.vorlix.Kestrova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/pictures/icon.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME kestrova.png)
@@ -27,6 +29,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The package's own shared library, which dpkg-shlibdeps takes from the package itself.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib/kestrova)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "${KESTROVA_VLC_DEPENDS}, gstreamer1.0-plugins-good, gstreamer1.0-libav, fonts-arphic-uming, fonts-arphic-ukai, fonts-noto-cjk")
