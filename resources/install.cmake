@@ -6,6 +6,8 @@ install(TARGETS kestrova RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The modules that the client loads when first needed: lib/kestrova beside its bin folder, the one
 # place it takes them from (src/CMakeLists.txt).
 install(TARGETS kestrova_http kestrova_players LIBRARY DESTINATION lib/kestrova)
+# The control interfaces that the program and the player module share; both find them there.
+install(TARGETS kestrova_controls LIBRARY DESTINATION lib/kestrova)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/example.vorlix.Kestrova.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # The launcher's icon in the icon theme's sizes (tools/artgen draws them); the running window takes
 # it from there too (src/main.cpp).
