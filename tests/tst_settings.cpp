@@ -45,6 +45,19 @@ private slots:
                  QStringLiteral("2"));
     }
 
+    // A store error that the program goes on past is one line on standard error.
+    void anErrorIsOneLineOnStandardError() {
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                lines << qFormatLogMessage(type, context, message);
+            });
+        ReportSettingsError(QStringLiteral("無法儲存設定"));
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines, QStringList{QStringLiteral("kestrova: settings store: 無法儲存設定")});
+    }
+
     // A store of a few lines padded with comment lines to its size, or a folder in its place.
     void aStoreItDoesNotRead_data() {
         QTest::addColumn<qint64>("size"); // -1: a folder

@@ -1,11 +1,11 @@
 #include "platform/Settings.h"
 
+#include "platform/Log.h"
 #include "platform/VbError.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <cstdio>
 
 namespace {
 // The store holds a few short lines; QSettings reads the whole file at every use, so a larger file
@@ -69,5 +69,5 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 }
 
 void ReportSettingsError(const QString& description) {
-    std::fputs(qUtf8Printable(QStringLiteral("settings store: ") + description + QLatin1Char('\n')), stderr);
+    qCWarning(lcKestrova).noquote() << "settings store:" << description;
 }
