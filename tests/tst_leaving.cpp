@@ -310,6 +310,17 @@ private slots:
         QCOMPARE(f->lblLogoutCmd->Caption(), QString());
     }
 
+    // The leave-play timer ticks once a minute, counted afresh from the lesson's confirmation.
+    void leavePlayTimerTicksEveryMinute() {
+        LessonFixture f;
+        f.openLesson();
+        auto* running = f->TimerLeavePlay->findChild<QTimer*>();
+        QVERIFY(running);
+        QVERIFY(running->isActive());
+        QCOMPARE(running->interval(), 60000);
+        QVERIFY2(running->remainingTime() > 59000, qPrintable(QString::number(running->remainingTime())));
+    }
+
     void timerOfAnotherSchoolSwitchesItselfOff() {
         LessonFixture f;
         QVERIFY(f->TimerLeavePlay->Enabled());

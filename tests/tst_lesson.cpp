@@ -59,6 +59,25 @@ FakeServer::Reply replyOf(const QString& text) {
 }
 } // namespace
 
+// One case of the watch action: the week row, the answers, the outcome. Unnamed fields take a
+// week row of one part that costs a point, with points enough and every request answered.
+struct WatchCase {
+    QString row = LessonFixture::kWeekRow;    // the row of the watch button
+    QString parts = QStringLiteral("a,12,b"); // the parts answer
+    QString session = QStringLiteral("1");    // the media host's session answer
+    QString price = QStringLiteral("1");
+    QString balance = QStringLiteral("12");
+    QString broken{};  // a page whose request fails in transport
+    QString shown{};   // the parts shown, "index:file" each
+    QString message{}; // "*": any text with the critical icon
+    int style = 0;
+    QString caption{}; // of the prompt; empty: the prompt stays hidden
+    QString flag = QStringLiteral("2");
+    QStringList schoolPages{Page::Weeks, Page::Points, Page::Parts, Page::Price};
+    QStringList mediaPages{Page::Session};
+};
+Q_DECLARE_METATYPE(WatchCase)
+
 class TestLesson : public QObject {
     Q_OBJECT
 
@@ -68,180 +87,83 @@ private slots:
     // ---- The watch action
 
     void watchAction_data() {
-        QTest::addColumn<QString>("row");     // the row of the watch button
-        QTest::addColumn<QString>("parts");   // the parts answer
-        QTest::addColumn<QString>("session"); // the media host's session answer
-        QTest::addColumn<QString>("price");
-        QTest::addColumn<QString>("balance");
-        QTest::addColumn<QString>("broken"); // a page whose request fails in transport
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("message"); // "*": any text with the critical icon
-        QTest::addColumn<int>("style");
-        QTest::addColumn<QString>("caption"); // of the prompt; empty: the prompt stays hidden
-        QTest::addColumn<QString>("flag");
-        QTest::addColumn<QStringList>("schoolPages");
-        QTest::addColumn<QStringList>("mediaPages");
-
-        const QString row = LessonFixture::kWeekRow;
-        const QString one = QStringLiteral("a,12,b");
-        const QStringList all{Page::Weeks, Page::Points, Page::Parts, Page::Price};
+        QTest::addColumn<WatchCase>("c");
         const QStringList noPrice{Page::Weeks, Page::Points, Page::Parts};
-        const QStringList session{Page::Session};
         const QString noPoints = QStringLiteral("點數不足, 無法補課, 請洽");
 
-        QTest::newRow("row of three fields") << "第一週,C1,7" << one << "1"
-                                             << "1"
-                                             << "12"
-                                             << ""
-                                             << "" << kReadError << MsgStyle::vbCritical << ""
-                                             << "lblFlag" << QStringList() << QStringList();
+        QTest::newRow("row of three fields") << WatchCase{.row = "第一週,C1,7",
+                                                          .message = kReadError,
+                                                          .style = MsgStyle::vbCritical,
+                                                          .flag = "lblFlag",
+                                                          .schoolPages = QStringList(),
+                                                          .mediaPages = QStringList()};
         QTest::newRow("week id not numeric: no re-check")
-            << "第一週,C1,x7,2" << one << "1"
-            << "1"
-            << "12"
-            << ""
-            << "0:12"
-            << "" << 0 << kCosts << "2" << QStringList{Page::Points, Page::Parts, Page::Price} << session;
-        QTest::newRow("empty parts, session fails")
-            << row << ""
-            << "0"
-            << "1"
-            << "12"
-            << ""
-            << "" << QStringLiteral("無法連線到影片伺服器") << MsgStyle::vbInformation << ""
-            << "2" << noPrice << session;
-        QTest::newRow("empty parts") << row << ""
-                                     << "1"
-                                     << "1"
-                                     << "12"
-                                     << ""
-                                     << ""
-                                     << "" << 0 << ""
-                                     << "2" << noPrice << session;
-        QTest::newRow("one part row without <br/>") << row << one << "1"
-                                                    << "1"
-                                                    << "12"
-                                                    << ""
-                                                    << "0:12"
-                                                    << "" << 0 << kCosts << "2" << all << session;
-        QTest::newRow("empty middle element") << row << "a,5,b<br/><br/>a,7,b"
-                                              << "1"
-                                              << "1"
-                                              << "12"
-                                              << ""
-                                              << "0:5,2:7"
-                                              << "" << 0 << kCosts << "2" << all << session;
-        QTest::newRow("ending in <br/>") << row << "a,5,b<br/>"
-                                         << "1"
-                                         << "1"
-                                         << "12"
-                                         << ""
-                                         << "0:5"
-                                         << "" << 0 << kCosts << "2" << all << session;
-        QTest::newRow("twelve rows") << row << twelveParts() << "1"
-                                     << "1"
-                                     << "12"
-                                     << ""
-                                     << "0:100,1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108,9:109"
-                                     << "" << 0 << kCosts << "2" << all << session;
-        QTest::newRow("second row of two fields") << row << "a,5,b<br/>a,6"
-                                                  << "1"
-                                                  << "1"
-                                                  << "12"
-                                                  << ""
-                                                  << "0:5" << kReadError << MsgStyle::vbCritical << ""
-                                                  << "2" << noPrice << session;
-        QTest::newRow("a bad row ends the walk") << row << "a,5,b<br/>a,x,b<br/>a,7,b"
-                                                 << "1"
-                                                 << "1"
-                                                 << "12"
-                                                 << ""
-                                                 << "0:5" << kReadError << MsgStyle::vbCritical << ""
-                                                 << "2" << noPrice << session;
-        QTest::newRow("file id not numeric") << row << "a,x,b"
-                                             << "1"
-                                             << "1"
-                                             << "12"
-                                             << ""
-                                             << "" << kReadError << MsgStyle::vbCritical << ""
-                                             << "2" << noPrice << session;
-        QTest::newRow("costs a point, balance 0") << row << one << "1"
-                                                  << "1"
-                                                  << "0"
-                                                  << ""
-                                                  << "0:12" << noPoints << MsgStyle::vbInformation << ""
-                                                  << "2" << all << session;
-        QTest::newRow("costs a point, balance empty") << row << one << "1"
-                                                      << "1"
-                                                      << ""
-                                                      << ""
-                                                      << "0:12" << noPoints << MsgStyle::vbInformation << ""
-                                                      << "2" << all << session;
-        QTest::newRow("costs a point, balance 1") << row << one << "1"
-                                                  << "1"
-                                                  << "1"
-                                                  << ""
-                                                  << "0:12"
-                                                  << "" << 0 << kCosts << "2" << all << session;
-        QTest::newRow("price 0: free") << row << one << "1"
-                                       << "0"
-                                       << "0"
-                                       << ""
-                                       << "0:12"
-                                       << "" << 0 << kFree << "1" << all << session;
-        QTest::newRow("price -1: free") << row << one << "1"
-                                        << "-1"
-                                        << "0"
-                                        << ""
-                                        << "0:12"
-                                        << "" << 0 << kFree << "1" << all << session;
-        QTest::newRow("price empty: free") << row << one << "1"
-                                           << ""
-                                           << "0"
-                                           << ""
-                                           << "0:12"
-                                           << "" << 0 << kFree << "1" << all << session;
-        QTest::newRow("price 1 and a line break: free") << row << one << "1"
-                                                        << "1\r\n"
-                                                        << "12"
-                                                        << ""
-                                                        << "0:12"
-                                                        << "" << 0 << kFree << "1" << all << session;
-        QTest::newRow("parts list unreachable") << row << one << "1"
-                                                << "1"
-                                                << "12" << Page::Parts << ""
-                                                << "*" << MsgStyle::vbCritical << ""
-                                                << "2" << noPrice << QStringList();
-        QTest::newRow("balance unreachable") << row << one << "1"
-                                             << "1"
-                                             << "12" << Page::Points << ""
-                                             << "*" << MsgStyle::vbCritical << ""
-                                             << "2" << QStringList{Page::Weeks, Page::Points} << QStringList();
+            << WatchCase{.row = "第一週,C1,x7,2",
+                         .shown = "0:12",
+                         .caption = kCosts,
+                         .schoolPages = QStringList{Page::Points, Page::Parts, Page::Price}};
+        QTest::newRow("empty parts, session fails") << WatchCase{.parts = QString(),
+                                                                 .session = "0",
+                                                                 .message = QStringLiteral("無法連線到影片伺服器"),
+                                                                 .style = MsgStyle::vbInformation,
+                                                                 .schoolPages = noPrice};
+        QTest::newRow("empty parts") << WatchCase{.parts = QString(), .schoolPages = noPrice};
+        QTest::newRow("one part row without <br/>") << WatchCase{.shown = "0:12", .caption = kCosts};
+        QTest::newRow("empty middle element")
+            << WatchCase{.parts = "a,5,b<br/><br/>a,7,b", .shown = "0:5,2:7", .caption = kCosts};
+        QTest::newRow("ending in <br/>") << WatchCase{.parts = "a,5,b<br/>", .shown = "0:5", .caption = kCosts};
+        QTest::newRow("twelve rows") << WatchCase{.parts = twelveParts(),
+                                                  .shown =
+                                                      "0:100,1:101,2:102,3:103,4:104,5:105,6:106,7:107,8:108,9:109",
+                                                  .caption = kCosts};
+        QTest::newRow("second row of two fields") << WatchCase{.parts = "a,5,b<br/>a,6",
+                                                               .shown = "0:5",
+                                                               .message = kReadError,
+                                                               .style = MsgStyle::vbCritical,
+                                                               .schoolPages = noPrice};
+        QTest::newRow("a bad row ends the walk") << WatchCase{.parts = "a,5,b<br/>a,x,b<br/>a,7,b",
+                                                              .shown = "0:5",
+                                                              .message = kReadError,
+                                                              .style = MsgStyle::vbCritical,
+                                                              .schoolPages = noPrice};
+        QTest::newRow("file id not numeric") << WatchCase{
+            .parts = "a,x,b", .message = kReadError, .style = MsgStyle::vbCritical, .schoolPages = noPrice};
+        QTest::newRow("costs a point, balance 0")
+            << WatchCase{.balance = "0", .shown = "0:12", .message = noPoints, .style = MsgStyle::vbInformation};
+        QTest::newRow("costs a point, balance empty")
+            << WatchCase{.balance = QString(), .shown = "0:12", .message = noPoints, .style = MsgStyle::vbInformation};
+        QTest::newRow("costs a point, balance 1") << WatchCase{.balance = "1", .shown = "0:12", .caption = kCosts};
+        QTest::newRow("price 0: free") << WatchCase{
+            .price = "0", .balance = "0", .shown = "0:12", .caption = kFree, .flag = "1"};
+        QTest::newRow("price -1: free") << WatchCase{
+            .price = "-1", .balance = "0", .shown = "0:12", .caption = kFree, .flag = "1"};
+        QTest::newRow("price empty: free")
+            << WatchCase{.price = QString(), .balance = "0", .shown = "0:12", .caption = kFree, .flag = "1"};
+        QTest::newRow("price 1 and a line break: free")
+            << WatchCase{.price = "1\r\n", .shown = "0:12", .caption = kFree, .flag = "1"};
+        QTest::newRow("parts list unreachable") << WatchCase{.broken = Page::Parts,
+                                                             .message = "*",
+                                                             .style = MsgStyle::vbCritical,
+                                                             .schoolPages = noPrice,
+                                                             .mediaPages = QStringList()};
+        QTest::newRow("balance unreachable") << WatchCase{.broken = Page::Points,
+                                                          .message = "*",
+                                                          .style = MsgStyle::vbCritical,
+                                                          .schoolPages = QStringList{Page::Weeks, Page::Points},
+                                                          .mediaPages = QStringList()};
     }
     void watchAction() {
-        QFETCH(QString, row);
-        QFETCH(QString, parts);
-        QFETCH(QString, session);
-        QFETCH(QString, price);
-        QFETCH(QString, balance);
-        QFETCH(QString, broken);
-        QFETCH(QString, shown);
-        QFETCH(QString, message);
-        QFETCH(int, style);
-        QFETCH(QString, caption);
-        QFETCH(QString, flag);
-        QFETCH(QStringList, schoolPages);
-        QFETCH(QStringList, mediaPages);
+        QFETCH(WatchCase, c);
 
         LessonFixture f;
         f.signInToWeeks();
-        f->lblGoSee[0]->Tag = row;
-        f.server.answer(Page::Parts, parts);
-        f.server.answer(Page::Price, price);
-        f.server.answer(Page::Points, balance);
-        f.media.answer(Page::Session, session);
-        if (!broken.isEmpty())
-            f.breakSchool(broken);
+        f->lblGoSee[0]->Tag = c.row;
+        f.server.answer(Page::Parts, c.parts);
+        f.server.answer(Page::Price, c.price);
+        f.server.answer(Page::Points, c.balance);
+        f.media.answer(Page::Session, c.session);
+        if (!c.broken.isEmpty())
+            f.breakSchool(c.broken);
         f.server.clearRequests();
         f.media.clearRequests();
         f.box.clear();
@@ -249,33 +171,33 @@ private slots:
 
         f.watch(0);
 
-        QCOMPARE(partsShown(f.window()), shown);
-        if (message.isEmpty()) {
+        QCOMPARE(partsShown(f.window()), c.shown);
+        if (c.message.isEmpty()) {
             QCOMPARE(f.box.shown().size(), 0);
         } else {
             QCOMPARE(f.box.shown().size(), 1);
-            if (message == QLatin1String("*"))
+            if (c.message == QLatin1String("*"))
                 QVERIFY(!f.box.shown().at(0).prompt.isEmpty());
-            else if (message.startsWith(QStringLiteral("點數不足")))
-                QCOMPARE(f.box.shown().at(0).prompt, message + f->ContactText);
+            else if (c.message.startsWith(QStringLiteral("點數不足")))
+                QCOMPARE(f.box.shown().at(0).prompt, c.message + f->ContactText);
             else
-                QCOMPARE(f.box.shown().at(0).prompt, message);
-            QCOMPARE(f.box.shown().at(0).style, style);
+                QCOMPARE(f.box.shown().at(0).prompt, c.message);
+            QCOMPARE(f.box.shown().at(0).style, c.style);
         }
-        if (message == QLatin1String("*"))
+        if (c.message == QLatin1String("*"))
             QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
-        QCOMPARE(f->picPoint->Visible(), !caption.isEmpty());
-        if (!caption.isEmpty()) {
-            QCOMPARE(f->lblPointCaption->Caption(), caption);
-            QCOMPARE(f->lblWeekID->Caption(), row.section(QLatin1Char(','), 2, 2));
+        QCOMPARE(f->picPoint->Visible(), !c.caption.isEmpty());
+        if (!c.caption.isEmpty()) {
+            QCOMPARE(f->lblPointCaption->Caption(), c.caption);
+            QCOMPARE(f->lblWeekID->Caption(), c.row.section(QLatin1Char(','), 2, 2));
             QCOMPARE(f->lblClassID->Caption(), QStringLiteral("C1"));
             QCOMPARE(f->lblDiskGroup->Caption(), QStringLiteral("數學"));
         }
-        QCOMPARE(f->lblFlag->Caption(), flag);
-        QCOMPARE(pages(f.server.targets()), schoolPages);
-        QCOMPARE(pages(f.media.targets()), mediaPages);
+        QCOMPARE(f->lblFlag->Caption(), c.flag);
+        QCOMPARE(pages(f.server.targets()), c.schoolPages);
+        QCOMPARE(pages(f.media.targets()), c.mediaPages);
         for (const QString& t : f.targetsOf(Page::Parts) + f.targetsOf(Page::Price)) {
-            QCOMPARE(MainWindowFixture::param(t, QStringLiteral("MovieID")), row.section(QLatin1Char(','), 2, 2));
+            QCOMPARE(MainWindowFixture::param(t, QStringLiteral("MovieID")), c.row.section(QLatin1Char(','), 2, 2));
             QCOMPARE(MainWindowFixture::param(t, QStringLiteral("ClassID")), QStringLiteral("C1"));
         }
     }

@@ -13,6 +13,7 @@
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -32,6 +33,37 @@ bool errorPictureShownDuring(frmMain* w, const std::function<void()>& action) {
     watch.start();
     action();
     return shown;
+}
+
+// Runs the action and measures how long the error picture stayed on show, in seconds: by the
+// window's clock or by the real time, whichever moved on more while it showed.
+double errorPictureShownFor(MainWindowFixture& f, const std::function<void()>& action) {
+    QDateTime shownAt, hiddenAt;
+    QElapsedTimer real;
+    qint64 realShown = -1;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const bool visible = f->fraError->Visible();
+        if (visible && !shownAt.isValid()) {
+            shownAt = f.clock->now();
+            real.start();
+        } else if (!visible && shownAt.isValid() && !hiddenAt.isValid()) {
+            hiddenAt = f.clock->now();
+            realShown = real.elapsed();
+        }
+    });
+    watch.start();
+    action();
+    // The picture goes within the action, before the fields are emptied; the watch sees it gone at
+    // its next run at the latest.
+    if (shownAt.isValid() && !hiddenAt.isValid() && !f->fraError->Visible()) {
+        hiddenAt = f.clock->now();
+        realShown = real.elapsed();
+    }
+    if (!hiddenAt.isValid())
+        return -1;
+    return qMax(shownAt.msecsTo(hiddenAt), realShown) / 1000.0;
 }
 } // namespace
 
@@ -416,6 +448,17 @@ private slots:
         });
         QCOMPARE(locks.size(), 2);
         QCOMPARE(locks.at(1).shown, QStringLiteral("20"));
+    }
+
+    // A failed login shows the error picture for a second and a half.
+    void errorPictureStaysASecondAndAHalf() {
+        MainWindowFixture f;
+        f.server.answer(Page::Login, "-1");
+        QTest::keyClicks(f->txtSN, QStringLiteral("123456"));
+        QTest::keyClicks(f->txtPass, QStringLiteral("000"));
+        const double shown = errorPictureShownFor(f, [&] { QTest::keyClicks(f->txtPass, QStringLiteral("0")); });
+        QCOMPARE(f->lblErrCount->Caption(), QStringLiteral("1"));
+        QVERIFY2(shown >= 1.4 && shown < 2.0, qPrintable(QString::number(shown)));
     }
 
     void loginDuringTheFailureWaitIsRefused() {

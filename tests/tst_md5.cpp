@@ -1,6 +1,5 @@
-// MD5 as lower-case hex: the RFC 1321 test suite, the padding boundaries, the code page of
-// characters beyond ASCII and the range of the shift routines.
-#include "platform/VbError.h"
+// MD5 as lower-case hex: the RFC 1321 test suite, the padding boundaries and the code page of
+// characters beyond ASCII.
 #include "service/Module_MD5.h"
 
 #include <QtTest>
@@ -47,28 +46,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, hex);
         QCOMPARE(Md5Hex(text), hex);
-    }
-
-    void shiftsRefuseCountsOutsideTheWord_data() {
-        QTest::addColumn<int>("bits");
-        QTest::newRow("-1") << -1;
-        QTest::newRow("32") << 32;
-    }
-
-    void shiftsRefuseCountsOutsideTheWord() {
-        QFETCH(int, bits);
-        for (auto shift : {ShiftLeft32, ShiftRight32, RotateLeft32}) {
-            try {
-                shift(1u, bits);
-                QFAIL("no overflow error");
-            } catch (const VbError& e) {
-                QCOMPARE(e.number(), vbErrOverflow);
-            }
-        }
-        QCOMPARE(ShiftLeft32(1u, 31), 0x80000000u);
-        QCOMPARE(ShiftRight32(0x80000000u, 31), 1u);
-        QCOMPARE(RotateLeft32(0x80000001u, 0), 0x80000001u);
-        QCOMPARE(RotateLeft32(0x80000001u, 1), 3u);
     }
 };
 

@@ -67,7 +67,7 @@ private slots:
         Modules::setFolder(empty.path());
         QWidget parent;
         try {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^kestrova: cannot load ")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot load ")));
             use(&parent);
             Modules::setFolder({});
             QFAIL("the missing module was not reported");
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QFile::copy(Modules::folder() + QStringLiteral("/libkestrova_http.so"),
                             dir.filePath(QStringLiteral("libkestrova_none.so"))));
         Modules::setFolder(dir.path());
-        QTest::ignoreMessage(QtWarningMsg, "kestrova: libkestrova_none.so has no kestrova_entry");
+        QTest::ignoreMessage(QtWarningMsg, "libkestrova_none.so has no kestrova_entry");
         QCOMPARE(Modules::entry("libkestrova_none.so", "kestrova_entry"), nullptr);
         Modules::setFolder({});
     }

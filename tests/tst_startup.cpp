@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, loginBox);
         QFETCH(QStringList, rowPictures);
         const TenantTable::ServerRow& row = TenantTable::serverRow(code);
-        QCOMPARE(row.desktopShortcut, shortcut);
+        QCOMPARE(row.desktopShortcut.has_value(), shortcut);
         QCOMPARE(row.classNotice, notice);
         QCOMPARE(row.sessionLimits ? row.sessionLimits->afterLogin : -1, loginLimit);
         QCOMPARE(row.sessionLimits ? row.sessionLimits->afterConfirmation : -1, lessonLimit);
@@ -468,7 +468,8 @@ private slots:
         QFETCH(QString, file);
         TempHome home;
         QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Desktop")));
-        mShortCut::CreateDesktopShortcut(caption);
+        mShortCut::CreateDesktopShortcut(
+            TenantTable::serverRow(QStringLiteral("L358")).desktopShortcut->forCaption(caption));
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/Desktop/") + file));
         QCOMPARE(QDir(home.path() + QStringLiteral("/Desktop")).entryList(QDir::Files).size(), 1);
     }

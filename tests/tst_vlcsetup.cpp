@@ -1,32 +1,48 @@
-// Setting up the VLC player: the request for its packages with a fake package installer, the panels
-// and buttons around it, and the player start after a successful installation.
+// Setting up the VLC player: the request for its packages to a stand-in package installer on a
+// private session bus, the panels and buttons around it, the window while the installer has not
+// answered, and the player start after a successful installation.
 #include "FakePlayers.h"
+#include "SessionBus.h"
 #include "TestSupport.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/BuildSettings.h"
 #include "platform/Forms.h"
-#include "platform/PackageInstaller.h"
 #include "platform/Shell.h"
 #include "playback/frmVLCPlayer.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+namespace {
+// How late the stand-in installer answers: long enough to tell a request that waits from one that
+// does not.
+constexpr int kLateMs = 1500;
+} // namespace
 
 class TestVlcSetup : public QObject {
     Q_OBJECT
 
 private:
+    PrivateSessionBus bus_;
     std::unique_ptr<PlaybackScene> scene_;
     frmMain* main_ = nullptr;
     QList<QUrl> opened_;
-    QList<QStringList> requests_;
-    // What the fake installer answers, and what it does while the request runs.
-    PackageInstaller::Outcome outcome_;
-    std::function<void()> duringRequest_;
-    bool panelShownDuringRequest_ = false;
+
+    // Starts the request as the timer does and checks that it returns at once, the panel shown.
+    void requestReturnsAtOnce() {
+        QElapsedTimer clock;
+        clock.start();
+        main_->DownloadAndRunVlcSetup();
+        QVERIFY2(clock.elapsed() < kLateMs / 2, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(main_->picDiskDownload->Visible());
+    }
 
 private slots:
-    void initTestCase() { setUpPlaybackTests(); }
+    void initTestCase() {
+        setUpPlaybackTests();
+        QVERIFY2(bus_.start(), qPrintable(bus_.error()));
+    }
 
     void init() {
         buildSettings().vlcPackages = QStringList{QStringLiteral("libvlc5"), QStringLiteral("vlc-plugin-base")};
@@ -34,77 +50,80 @@ private slots:
         scene_ = std::make_unique<PlaybackScene>();
         main_ = scene_->main;
         opened_.clear();
-        requests_.clear();
-        outcome_ = {true, QString()};
-        duringRequest_ = nullptr;
-        panelShownDuringRequest_ = false;
         ShellSeam::install([this](const QUrl& target) {
             opened_ << target;
             return true;
-        });
-        PackageInstallerSeam::install([this](const QStringList& packages) {
-            requests_ << packages;
-            panelShownDuringRequest_ = main_->picDiskDownload->Visible();
-            if (duringRequest_)
-                duringRequest_();
-            return outcome_;
         });
     }
 
     void cleanup() {
         ShellSeam::install({});
-        PackageInstallerSeam::install({});
         scene_.reset();
         buildSettings() = defaultBuildSettings();
     }
 
     void requestAndItsOutcome_data() {
+        QTest::addColumn<QString>("installer"); // what the stand-in answers; empty: no stand-in
         QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("error");
-        QTest::newRow("installed") << true << "";
-        QTest::newRow("no installer on the bus") << false << "org.freedesktop.DBus.Error.ServiceUnknown";
-        QTest::newRow("refused by the student") << false << "org.freedesktop.PackageKit.Modify.Cancelled";
-        QTest::newRow("installation failed") << false << "org.freedesktop.PackageKit.Modify.Failed";
-        QTest::newRow("no session bus") << false << "no session bus";
+        QTest::newRow("installed") << "install" << true << "";
+        QTest::newRow("no installer on the bus") << "" << false << "org.freedesktop.DBus.Error.ServiceUnknown";
+        QTest::newRow("refused by the student")
+            << "org.freedesktop.PackageKit.Modify.Cancelled" << false << "org.freedesktop.PackageKit.Modify.Cancelled";
+        QTest::newRow("installation failed")
+            << "org.freedesktop.PackageKit.Modify.Failed" << false << "org.freedesktop.PackageKit.Modify.Failed";
+        QTest::newRow("no session bus") << "" << false << "no session bus";
     }
     void requestAndItsOutcome() {
+        QFETCH(QString, installer);
         QFETCH(bool, installed);
         QFETCH(QString, error);
+        if (error == QLatin1String("no session bus") && !PrivateSessionBus::none()) {
+            QVERIFY(bus_.runWithout(QStringLiteral("requestAndItsOutcome:no session bus")));
+            return;
+        }
+        StandInInstaller standIn;
+        if (!installer.isEmpty())
+            QVERIFY(standIn.start(installer, kLateMs));
         FakeMessageBox box;
         main_->Show();
         main_->picDisk->show();
-        outcome_ = {installed, error};
 
-        main_->DownloadAndRunVlcSetup();
+        requestReturnsAtOnce();
 
-        QCOMPARE(requests_, QList<QStringList>{buildSettings().vlcPackages});
-        QVERIFY(panelShownDuringRequest_);
-        // Installed: the panel goes. Otherwise it stays with the link and the address of the help page.
+        if (!installer.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 1, 5000);
+            QCOMPARE(standIn.requests().first().packages, buildSettings().vlcPackages);
+            // The panel stays while the installer has not answered.
+            QVERIFY(main_->picDiskDownload->Visible());
+        }
+        // Installed: the panel goes when the answer comes. Otherwise it stays with the link and the
+        // address of the help page.
+        if (installed)
+            QTRY_VERIFY_WITH_TIMEOUT(!main_->picDiskDownload->Visible(), 10000);
+        QTest::qWait(kLateMs + 500);
         QCOMPARE(main_->picDiskDownload->Visible(), !installed);
         QVERIFY(box.shown().isEmpty());
         QVERIFY(opened_.isEmpty());
     }
 
     void oneRunForEachClick() {
+        StandInInstaller standIn;
+        QVERIFY(standIn.start(QStringLiteral("org.freedesktop.PackageKit.Modify.Cancelled"), kLateMs));
         main_->imgDiskVLC_Click();
         QVERIFY(main_->picDiskDownload->Visible());
         QVERIFY(main_->TimerVLC->Enabled());
         QCOMPARE(main_->TimerVLC->Interval(), 1000);
         // A long request, with a second run asked for while it goes on.
-        outcome_ = {false, QStringLiteral("org.freedesktop.PackageKit.Modify.Cancelled")};
-        duringRequest_ = [this] {
-            QTest::qWait(1500);
-            main_->picDiskVLCSetupOK_Click();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(requests_.size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 1, 3000);
         QVERIFY(!main_->TimerVLC->Enabled());
-        QTest::qWait(1500);
-        QCOMPARE(requests_.size(), 1);
+        main_->picDiskVLCSetupOK_Click();
+        QTest::qWait(kLateMs + 500);
+        QCOMPARE(standIn.requests().size(), 1);
         QVERIFY(main_->picDiskDownload->Visible());
         // Once it has ended, a further click asks again.
-        duringRequest_ = nullptr;
         main_->imgDiskVLC_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(requests_.size(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 2, 3000);
     }
 
     void setUpPanelButtons_data() {
@@ -118,6 +137,8 @@ private slots:
     void setUpPanelButtons() {
         QFETCH(QString, control);
         QFETCH(int, runs);
+        StandInInstaller standIn;
+        QVERIFY(standIn.start(QStringLiteral("install"), 0));
         main_->Show();
         main_->picDisk->show();
         main_->picDiskVLCSetup->show();
@@ -125,10 +146,14 @@ private slots:
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!main_->picDiskVLCSetup->Visible());
-        QCOMPARE(requests_.size(), runs);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), runs, 3000);
+        QTest::qWait(300);
+        QCOMPARE(standIn.requests().size(), runs);
     }
 
     void manualLinkOpensTheHelpPage() {
+        StandInInstaller standIn;
+        QVERIFY(standIn.start(QStringLiteral("install"), 0));
         main_->Show();
         main_->picDisk->show();
         main_->picDiskDownload->show();
@@ -136,38 +161,52 @@ private slots:
         QTest::mouseClick(main_->blbDownLoadVLC1, Qt::LeftButton, {}, QPoint(2, 2));
         QCOMPARE(opened_, QList<QUrl>{QUrl(buildSettings().vlcInstallHelpUrl)});
         QVERIFY(!main_->picDiskDownload->Visible());
-        QVERIFY(requests_.isEmpty());
+        QTest::qWait(300);
+        QVERIFY(standIn.requests().isEmpty());
     }
 
     void afterTheInstallationVlcPlays() {
+        StandInInstaller standIn;
+        QVERIFY(standIn.start(QStringLiteral("install"), kLateMs));
         FakeMessageBox box;
         main_->lblmovie->setCaption(QStringLiteral("http://127.0.0.1:9/1234.mp4"));
         scene_->players->vlcMissing = true;
         QVERIFY(!main_->PlayWithVlc());
         QVERIFY(main_->picDiskVLCSetup->Visible());
-        duringRequest_ = [this] { scene_->players->vlcMissing = false; };
         main_->picDiskVLCSetupOK_Click();
-        QCOMPARE(requests_.size(), 1);
-        QVERIFY(!main_->picDiskDownload->Visible());
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 1, 3000);
+        // The installer installs the player while the window waits for its answer.
+        scene_->players->vlcMissing = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!main_->picDiskDownload->Visible(), 10000);
         QVERIFY(main_->PlayWithVlc());
         QVERIFY(Forms::find<frmVLCPlayer>());
         QVERIFY(box.shown().isEmpty());
     }
 
+    // The student closes the window while the installer has not answered (late or never): the window
+    // closes at once, the answer goes nowhere, and the next window asks again.
+    void theWindowClosedDuringTheRequest_data() {
+        QTest::addColumn<QString>("installer");
+        QTest::newRow("answers late") << "install";
+        QTest::newRow("never answers") << "never";
+    }
     void theWindowClosedDuringTheRequest() {
-        duringRequest_ = [this] {
-            main_->Unload();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        };
+        QFETCH(QString, installer);
+        StandInInstaller standIn;
+        QVERIFY(standIn.start(installer, kLateMs));
+        main_->Show();
         const QPointer<frmMain> window(main_);
-        main_->DownloadAndRunVlcSetup();
+        requestReturnsAtOnce();
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 1, 3000);
+        main_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
+        QTest::qWait(kLateMs + 500);
         // The next window asks again.
         scene_->main = main_ = new frmMain();
         main_->Load();
-        duringRequest_ = nullptr;
         main_->DownloadAndRunVlcSetup();
-        QCOMPARE(requests_.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(standIn.requests().size(), 2, 3000);
     }
 };
 

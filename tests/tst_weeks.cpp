@@ -394,6 +394,12 @@ private slots:
         QTest::newRow("exponent") << "1e2"
                                   << "(剩100點)"
                                   << "100";
+        QTest::newRow("a whole number of six digits") << "100000"
+                                                      << "(剩100000點)"
+                                                      << "100000";
+        QTest::newRow("a whole number by its exponent") << "1.5e7"
+                                                        << "(剩15000000點)"
+                                                        << "15000000";
         QTest::newRow("fraction") << "0.50"
                                   << "(剩0.5點)"
                                   << "0.5";

@@ -29,7 +29,7 @@ const QList<ServerRow>& serverRows() {
         ServerRow l358 = row("L358", "192.0.2.58", "Olvenor_DVD.exe");
         l358.look = {QStringLiteral("PicL358"), whiteSkin, QStringLiteral("imgGoUp_L358"),
                      QStringLiteral("imgGoDown_L358"), QStringLiteral("imgBigL358")};
-        l358.desktopShortcut = true;
+        l358.desktopShortcut = ShortcutNames{QStringLiteral("OlvenorKestrova"), QStringLiteral("Olvenor_DVD")};
         r << l358;
         r << row("L427", "192.0.2.27", "Zuppin_DVD.exe");
         ServerRow l451 = row("L451", "192.0.2.51", "Fendral_DVD.exe");
@@ -60,33 +60,43 @@ const ServerRow& defaultServerRow() {
     return r;
 }
 
+const QString providerShortName = QStringLiteral("Tolvane");
+const QString providerTelephone = QStringLiteral("(02)2790-5566");
+
 struct School {
-    const char* code;
-    QString shortName; // the title is the short name followed by "Kestrova"
-    QString fullName;
-    QString telephone;
+    QString code;
+    QString title;       // the window's title
+    QString telephone;   // the status line's, after the title
+    QString contactName; // the contact text's name
+    QString contactTelephone;
 };
+
+// A school of its own name: the title is the short name followed by "Kestrova", the contact its full
+// name, both with the school's telephone.
+School school(const char* code, const QString& shortName, const QString& fullName, const QString& telephone) {
+    return {QString::fromLatin1(code), shortName + QStringLiteral("Kestrova"), telephone, fullName, telephone};
+}
 
 const QList<School>& titleSchools() {
     static const QList<School> rows = {
-        {"L374", QStringLiteral("Averin"), QStringLiteral("艾維林文理補習班"), QStringLiteral("(02)2365-0374")},
-        {"L439", QStringLiteral("Corvel"), QStringLiteral("柯維爾升學補習班"), QStringLiteral("(03)5331-0439")},
-        {"M580", QStringLiteral("Mistra"), QStringLiteral("米斯卓數理補習班"), QStringLiteral("(04)2258-0580")},
-        {"L358", QStringLiteral("Olvenor"), QStringLiteral("奧維諾文理補習班"), QStringLiteral("(02)2911-0358")},
-        {"L427", QStringLiteral("Zuppin"), QStringLiteral("卓品升學補習班"), QStringLiteral("(07)2227-0427")},
-        {"L451", QStringLiteral("Fendral"), QStringLiteral("芬卓爾文理補習班"), QStringLiteral("(06)2135-0451")},
-        {"L392", QStringLiteral("Pandry"), QStringLiteral("潘卓文理補習班"), QStringLiteral("(02)2708-0392")},
-        {"L342", QStringLiteral("Selbo"), QStringLiteral("賽爾柏數理補習班"), QStringLiteral("(03)4225-0342")},
-        {"L326", QStringLiteral("Qiv"), QStringLiteral("祺維升學補習班"), QStringLiteral("(04)2376-0326")},
-        {"L415", QStringLiteral("Ruvik"), QStringLiteral("如維克文理補習班"), QStringLiteral("(05)2781-0415")},
-        {"L386", QStringLiteral("Gorvin"), QStringLiteral("高文升學補習班"), QStringLiteral("(07)3815-0386")},
-        {"L463", QStringLiteral("Lusset"), QStringLiteral("露賽特數理補習班"), QStringLiteral("(08)7326-0463")},
+        school("L374", QStringLiteral("Averin"), QStringLiteral("艾維林文理補習班"), QStringLiteral("(02)2365-0374")),
+        school("L439", QStringLiteral("Corvel"), QStringLiteral("柯維爾升學補習班"), QStringLiteral("(03)5331-0439")),
+        school("M580", QStringLiteral("Mistra"), QStringLiteral("米斯卓數理補習班"), QStringLiteral("(04)2258-0580")),
+        school("L358", QStringLiteral("Olvenor"), QStringLiteral("奧維諾文理補習班"), QStringLiteral("(02)2911-0358")),
+        school("L427", QStringLiteral("Zuppin"), QStringLiteral("卓品升學補習班"), QStringLiteral("(07)2227-0427")),
+        school("L451", QStringLiteral("Fendral"), QStringLiteral("芬卓爾文理補習班"), QStringLiteral("(06)2135-0451")),
+        school("L392", QStringLiteral("Pandry"), QStringLiteral("潘卓文理補習班"), QStringLiteral("(02)2708-0392")),
+        school("L342", QStringLiteral("Selbo"), QStringLiteral("賽爾柏數理補習班"), QStringLiteral("(03)4225-0342")),
+        school("L326", QStringLiteral("Qiv"), QStringLiteral("祺維升學補習班"), QStringLiteral("(04)2376-0326")),
+        school("L415", QStringLiteral("Ruvik"), QStringLiteral("如維克文理補習班"), QStringLiteral("(05)2781-0415")),
+        school("L386", QStringLiteral("Gorvin"), QStringLiteral("高文升學補習班"), QStringLiteral("(07)3815-0386")),
+        school("L463", QStringLiteral("Lusset"), QStringLiteral("露賽特數理補習班"), QStringLiteral("(08)7326-0463")),
+        // Its own title and telephone on the status line; the contact is the service provider's telephone.
+        {QStringLiteral("W6094"), QStringLiteral("Quzelvire"), QStringLiteral("(02)8811-6094"), QStringLiteral("Quzel"),
+         providerTelephone},
     };
     return rows;
 }
-
-const QString providerShortName = QStringLiteral("Tolvane");
-const QString providerTelephone = QStringLiteral("(02)2790-5566");
 
 } // namespace
 
@@ -100,24 +110,13 @@ const ServerRow& serverRow(const QString& schoolCode) {
 
 TitleRow titleRow(const QString& schoolCode) {
     const QString defaultTitle = providerShortName + QStringLiteral("Kestrova");
-    const TitleRow fallback{defaultTitle, defaultTitle + QStringLiteral(" TEL: ") + providerTelephone,
-                            providerShortName + QStringLiteral(" TEL: ") + providerTelephone};
-    if (schoolCode == QLatin1String("L310"))
-        return fallback;
     for (const School& s : titleSchools()) {
-        if (schoolCode == QLatin1String(s.code)) {
-            const QString title = s.shortName + QStringLiteral("Kestrova");
-            return {title, title + QStringLiteral(" TEL: ") + s.telephone,
-                    s.fullName + QStringLiteral(" TEL: ") + s.telephone};
-        }
+        if (schoolCode == s.code)
+            return {s.title, s.title + QStringLiteral(" TEL: ") + s.telephone,
+                    s.contactName + QStringLiteral(" TEL: ") + s.contactTelephone};
     }
-    if (schoolCode == QLatin1String("W6094")) {
-        const QString name = QStringLiteral("Quzel");
-        const QString title = name + QStringLiteral("vire");
-        return {title, title + QStringLiteral(" TEL: ") + QStringLiteral("(02)8811-6094"),
-                name + QStringLiteral(" TEL: ") + providerTelephone};
-    }
-    return fallback;
+    return {defaultTitle, defaultTitle + QStringLiteral(" TEL: ") + providerTelephone,
+            providerShortName + QStringLiteral(" TEL: ") + providerTelephone};
 }
 
 } // namespace TenantTable

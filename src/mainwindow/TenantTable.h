@@ -43,6 +43,16 @@ struct SessionLimits {
     qint64 afterConfirmation;
 };
 
+// The desktop shortcut's name (its file is the name and ".desktop"): one for the Chinese edition
+// (lblChinese's caption "繁") and one for any other.
+struct ShortcutNames {
+    QString chinese;
+    QString other;
+    const QString& forCaption(const QString& chineseCaption) const {
+        return chineseCaption == QStringLiteral("繁") ? chinese : other;
+    }
+};
+
 // Every difference of a school is a field of its row.
 struct ServerRow {
     QString key;                       // a school code, "W*", or empty for the default row
@@ -53,9 +63,9 @@ struct ServerRow {
     std::optional<QString> deviceNote; // the row's own notes, when it has them
     std::optional<QString> pointNote1, pointNote2a, pointNote2b;
     Look look = commonLook;
-    bool desktopShortcut = false;               // made once per user at the main window's load
-    bool classNotice = false;                   // picClassInform shown after a good login
-    std::optional<SessionLimits> sessionLimits; // none: the leave-play timer stops at its first tick
+    std::optional<ShortcutNames> desktopShortcut; // made once per user at the main window's load
+    bool classNotice = false;                     // picClassInform shown after a good login
+    std::optional<SessionLimits> sessionLimits;   // none: the leave-play timer stops at its first tick
 };
 
 struct TitleRow {
@@ -67,7 +77,7 @@ struct TitleRow {
 // The first server row whose key matches the code exactly ("W*": any code beginning with "W"),
 // else the default row.
 const ServerRow& serverRow(const QString& schoolCode);
-// "L310" first takes the default texts; then the rows of their own; any other code the default.
+// The title row whose code equals the school code, else the default texts.
 TitleRow titleRow(const QString& schoolCode);
 
 } // namespace TenantTable

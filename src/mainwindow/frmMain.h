@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/TenantTable.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
 #include "playback/PlayerHost.h"
@@ -30,6 +31,8 @@ public:
     frmMain();
 
     // ---- Form-level state
+    // The school's row of the tenant table, looked up once at the load.
+    const TenantTable::ServerRow* TenantRow = &TenantTable::serverRow(QString());
     QString MediaHost;
     QString ContactText;
     short CurrentPage = 0;

@@ -179,7 +179,7 @@ void frmMain::Form_Unload(int& cancel) {
 // Every minute: for the one school with session limits, the login limit returns the student to the
 // login panel and the lesson limit ends the lesson. The timer leaves the mouse pointer alone.
 void frmMain::TimerLeavePlay_Timer() {
-    const std::optional<TenantTable::SessionLimits> limits = TenantTable::serverRow(SchoolCode).sessionLimits;
+    const std::optional<TenantTable::SessionLimits> limits = TenantRow->sessionLimits;
     if (!limits) {
         TimerLeavePlay->setEnabled(false);
         return;

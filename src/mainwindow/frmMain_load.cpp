@@ -14,8 +14,9 @@
 using namespace Module1;
 
 void frmMain::Form_Load() {
+    TenantRow = &TenantTable::serverRow(SchoolCode);
     try {
-        if (TenantTable::serverRow(SchoolCode).desktopShortcut)
+        if (TenantRow->desktopShortcut)
             CreateShortcutOnce();
         Screen::setMousePointer(MousePointer::vbHourglass);
         try {
@@ -55,7 +56,7 @@ void frmMain::CreateShortcutOnce() {
     if (flag != QLatin1String("0"))
         return;
     try {
-        mShortCut::CreateDesktopShortcut(lblChinese->Caption());
+        mShortCut::CreateDesktopShortcut(TenantRow->desktopShortcut->forCaption(lblChinese->Caption()));
     } catch (...) {
     }
     try {
@@ -77,7 +78,7 @@ void frmMain::ApplyTenantSettings() {
     lblPointPS2b->setCaption(TenantTable::defaultPointNote2b);
     StudentNoLength = 6;
 
-    const TenantTable::ServerRow& row = TenantTable::serverRow(SchoolCode);
+    const TenantTable::ServerRow& row = *TenantRow;
     // A build for a demo or test server names its address; otherwise the school's own address.
     ServerHost = buildSettings().schoolServerHost.isEmpty() ? row.serverHost : buildSettings().schoolServerHost;
     if (!row.exeName.isEmpty())

@@ -227,7 +227,7 @@ void frmMain::cmdOK_Click() {
         picLogin->hide();
         picClass->show();
         SignedIn = true;
-        const bool notice = TenantTable::serverRow(SchoolCode).classNotice;
+        const bool notice = TenantRow->classNotice;
         picClassInform->setVisible(notice);
         if (notice)
             picClassInform->ZOrder(0);

@@ -123,7 +123,7 @@ void frmMain::LoadImage() {
         if (firstPaintDone_)
             paintBackgroundDue();
     };
-    const TenantTable::Look& look = TenantTable::serverRow(SchoolCode).look;
+    const TenantTable::Look& look = TenantRow->look;
     resumeNext([&] { paint(look.background); });
     if (!look.rowButtonUp.isEmpty()) {
         // The week rows take the school's own buttons, pressed and released alike.

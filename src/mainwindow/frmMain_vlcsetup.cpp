@@ -3,14 +3,13 @@
 #include "platform/BuildSettings.h"
 #include "platform/PackageInstaller.h"
 #include "platform/ResumeNext.h"
-#include "platform/RunOnce.h"
 #include "platform/Shell.h"
 
 #include <QPointer>
 
 namespace {
-// Whether a request is under way. Kept outside the window, which may be gone when the request ends.
-bool settingUpVlc = false;
+// The window whose request is under way: none once the answer has come or the window has gone.
+QPointer<frmMain> settingUpVlc;
 } // namespace
 
 void frmMain::imgDiskVLC_Click() {
@@ -49,22 +48,23 @@ void frmMain::blbDownLoadVLC1_Click() {
 }
 
 void frmMain::DownloadAndRunVlcSetup() {
-    // A run that comes while this one waits (a further click, or "是") is refused.
-    const RunOnce once(settingUpVlc);
-    if (once.refused())
+    // A run that comes while the request waits (a further click, or "是") is refused.
+    if (settingUpVlc)
         return;
     picDiskDownload->show();
     picDiskDownload->raise();
     if (!DoEvents())
         return;
     // The installer asks the student to confirm; the window goes on answering meanwhile, and may be
-    // closed before the answer comes.
-    const QPointer<frmMain> self(this);
-    const PackageInstaller::Outcome outcome = PackageInstaller::Install(buildSettings().vlcPackages, this);
-    if (!self || !IsLoaded())
-        return;
-    // Installed: the next player start finds the library. Otherwise the panel stays, with the link to
-    // the page that tells how to install the player by hand and its address.
-    if (outcome.installed)
-        picDiskDownload->hide();
+    // closed before the answer comes, which then goes nowhere.
+    settingUpVlc = this;
+    PackageInstaller::Install(buildSettings().vlcPackages, this, [this](const PackageInstaller::Outcome& outcome) {
+        settingUpVlc = nullptr;
+        if (!IsLoaded())
+            return;
+        // Installed: the next player start finds the library. Otherwise the panel stays, with the link
+        // to the page that tells how to install the player by hand and its address.
+        if (outcome.installed)
+            picDiskDownload->hide();
+    });
 }

@@ -349,7 +349,8 @@ signals:
 
 private:
     void apply();
-    QTimer timer_;
+    // The running timer, a child of the control (so that it can be found on it).
+    QTimer timer_{this};
     int interval_ = 0;
     bool enabled_ = false;
 };

@@ -1,7 +1,8 @@
 #include "platform/Modules.h"
 
+#include "platform/Log.h"
+
 #include <QByteArray>
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -30,7 +31,7 @@ void* load(const char* module) {
     const QByteArray path = QFile::encodeName(Modules::folder() + QLatin1Char('/') + QLatin1String(module));
     void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
-        qWarning("kestrova: cannot load %s: %s", path.constData(), dlerror());
+        qCWarning(lcKestrova, "cannot load %s: %s", path.constData(), dlerror());
     return handle;
 }
 } // namespace
@@ -47,7 +48,7 @@ void* Modules::entry(const char* module, const char* symbol) {
     }
     void* address = dlsym(handle, symbol);
     if (!address)
-        qWarning("kestrova: %s has no %s", module, symbol);
+        qCWarning(lcKestrova, "%s has no %s", module, symbol);
     return address;
 }
 

@@ -2,15 +2,13 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
-PackageInstallerSeam::Handler& handler() {
-    static PackageInstallerSeam::Handler h;
-    return h;
-}
-
 // An installation may wait on the student's answers and on the mirror; past an hour it counts as
 // failed.
 constexpr int kAnswerWithinMs = 60 * 60 * 1000;
@@ -23,24 +21,27 @@ uint parentWindowOf(QWidget* parent) {
 }
 } // namespace
 
-PackageInstaller::Outcome PackageInstaller::Install(const QStringList& packages, QWidget* parent) {
-    if (handler())
-        return handler()(packages);
+void PackageInstaller::Install(const QStringList& packages, QWidget* parent, std::function<void(const Outcome&)> done) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return {false, QStringLiteral("no session bus")};
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, parent, [done = std::move(done)] { done({false, QStringLiteral("no session bus")}); });
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.PackageKit"), QStringLiteral("/org/freedesktop/PackageKit"),
         QStringLiteral("org.freedesktop.PackageKit.Modify"), QStringLiteral("InstallPackageNames"));
     // The installer is started by the bus when the desktop has one that is not running yet; the
     // empty interaction leaves the questions and progress windows to the installer.
     call << parentWindowOf(parent) << packages << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, kAnswerWithinMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return {true, QString()};
-    return {false, reply.errorName().left(256)};
-}
-
-void PackageInstallerSeam::install(Handler h) {
-    handler() = std::move(h);
+    // The watcher belongs to the window: when the window goes, so does the wait for the answer.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerWithinMs), parent);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [done = std::move(done)](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         const QDBusPendingReply<> reply = *answered;
+                         if (reply.isError())
+                             done({false, reply.error().name().left(256)});
+                         else
+                             done({true, QString()});
+                     });
 }

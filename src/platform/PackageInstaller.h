@@ -13,18 +13,14 @@ namespace PackageInstaller {
 struct Outcome {
     bool installed = false;
     // Why nothing was installed: the bus's error name ("org.freedesktop.DBus.Error.ServiceUnknown"
-    // when no installer is on the bus, the installer's own name for a refusal or a failure), or
-    // "no session bus".
+    // when no installer is on the bus, the installer's own name for a refusal or a failure,
+    // "org.freedesktop.DBus.Error.NoReply" past the hour), or "no session bus".
     QString error;
 };
 
-// Asks for the packages and waits for the answer, at most an hour, while window messages go on
-// being dispatched. The installer's questions open over parent's window.
-Outcome Install(const QStringList& packages, QWidget* parent);
+// Asks for the packages and returns at once: the window goes on working (and may be closed) while
+// the installer waits on the student and the mirror. done gets the answer, at most an hour later,
+// from the event loop, and never once parent has gone. The installer's questions open over parent's
+// window.
+void Install(const QStringList& packages, QWidget* parent, std::function<void(const Outcome&)> done);
 } // namespace PackageInstaller
-
-// The seam behind PackageInstaller::Install; tests install their own installer.
-namespace PackageInstallerSeam {
-using Handler = std::function<PackageInstaller::Outcome(const QStringList& packages)>;
-void install(Handler handler); // an empty handler restores the desktop's installer
-} // namespace PackageInstallerSeam

@@ -1,15 +1,23 @@
 #include "platform/Settings.h"
 
+#include "platform/Log.h"
 #include "platform/VbError.h"
 
+#include <QFileInfo>
 #include <QSettings>
-#include <cstdio>
+#include <QStandardPaths>
 
 namespace {
+// The store holds a few short lines; QSettings reads the whole file at every use, so a larger file
+// (or one that is not a plain file, such as a device) is not read at all: the store is unreadable.
+constexpr qint64 kMaxStoreBytes = 64 * 1024;
+
 // QSettings in the user's configuration folder, one INI file for every application of the store.
 class QtSettingsStore : public SettingsStore {
 public:
     QString get(const QString& app, const QString& section, const QString& key, const QString& fallback) override {
+        if (!usable())
+            throw VbError(5, QStringLiteral("無法讀取設定"));
         QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kestrova"), QStringLiteral("settings"));
         const QVariant v = s.value(path(app, section, key));
         if (s.status() != QSettings::NoError)
@@ -17,6 +25,8 @@ public:
         return v.isValid() ? v.toString() : fallback;
     }
     void save(const QString& app, const QString& section, const QString& key, const QString& value) override {
+        if (!usable())
+            throw VbError(5, QStringLiteral("無法儲存設定"));
         QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("kestrova"), QStringLiteral("settings"));
         s.setValue(path(app, section, key), value);
         s.sync();
@@ -25,6 +35,12 @@ public:
     }
 
 private:
+    // The file that QSettings reads: missing (a first start) or a plain file within the cap.
+    static bool usable() {
+        const QFileInfo file(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/kestrova/settings.ini"));
+        return !file.exists() || (file.isFile() && file.size() <= kMaxStoreBytes);
+    }
     static QString path(const QString& app, const QString& section, const QString& key) {
         return app.toLower() + QLatin1Char('/') + section.toLower() + QLatin1Char('/') + key.toLower();
     }
@@ -36,7 +52,9 @@ std::shared_ptr<SettingsStore>& slot() {
 }
 } // namespace
 
-SettingsStore& SettingsStore::current() { return *slot(); }
+SettingsStore& SettingsStore::current() {
+    return *slot();
+}
 
 void SettingsStore::install(std::shared_ptr<SettingsStore> store) {
     slot() = store ? std::move(store) : std::make_shared<QtSettingsStore>();
@@ -51,5 +69,5 @@ void SaveSetting(const QString& app, const QString& section, const QString& key,
 }
 
 void ReportSettingsError(const QString& description) {
-    std::fputs(qUtf8Printable(QStringLiteral("settings store: ") + description + QLatin1Char('\n')), stderr);
+    qCWarning(lcKestrova).noquote() << "settings store:" << description;
 }

@@ -154,6 +154,10 @@ double LeadingNumber(const QString& text) {
 QString NumberText(double value) {
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number shows as its digits up to fifteen of them (100000, not 1e+05); beyond that, and
+    // for fractions, the shortest text that reads back as the same number.
+    if (std::trunc(value) == value && std::fabs(value) < 1e15)
+        return QString::number(value, 'f', 0);
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

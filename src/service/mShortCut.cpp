@@ -39,9 +39,13 @@ QString entryValue(QString v) {
 }
 } // namespace
 
-QString mShortCut::DesktopPath() { return existingFolder(QStandardPaths::DesktopLocation); }
+QString mShortCut::DesktopPath() {
+    return existingFolder(QStandardPaths::DesktopLocation);
+}
 
-QString mShortCut::GetMyDocumentsPath() { return existingFolder(QStandardPaths::DocumentsLocation); }
+QString mShortCut::GetMyDocumentsPath() {
+    return existingFolder(QStandardPaths::DocumentsLocation);
+}
 
 QString mShortCut::LauncherText(const QString& name, const QString& targetPath, const QString& iconPath,
                                 const QString& workingDir) {
@@ -57,12 +61,10 @@ QString mShortCut::LauncherText(const QString& name, const QString& targetPath, 
     return t;
 }
 
-void mShortCut::CreateDesktopShortcut(const QString& chineseCaption) {
+void mShortCut::CreateDesktopShortcut(const QString& name) {
     const QString desktop = DesktopPath();
     if (desktop.isEmpty())
         return;
-    const bool chinese = chineseCaption == QStringLiteral("繁");
-    const QString base = chinese ? QStringLiteral("OlvenorKestrova") : QStringLiteral("Olvenor_DVD");
     // A launcher names the running executable itself: its real path, not a name with ".EXE" added.
     const QString target = QCoreApplication::applicationFilePath();
     const QString workingDir = QCoreApplication::applicationDirPath();
@@ -80,10 +82,10 @@ void mShortCut::CreateDesktopShortcut(const QString& chineseCaption) {
         }
     }
 
-    QSaveFile file(desktop + QLatin1Char('/') + base + QStringLiteral(".desktop"));
+    QSaveFile file(desktop + QLatin1Char('/') + name + QStringLiteral(".desktop"));
     if (!file.open(QIODevice::WriteOnly))
         throw VbError(75, QStringLiteral("無法建立捷徑"));
-    file.write(LauncherText(base, target, icon, workingDir).toUtf8());
+    file.write(LauncherText(name, target, icon, workingDir).toUtf8());
     if (!file.commit())
         throw VbError(75, QStringLiteral("無法建立捷徑"));
     QFile::setPermissions(file.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |

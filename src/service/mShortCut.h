@@ -8,10 +8,11 @@ namespace mShortCut {
 QString DesktopPath();
 // The user's documents folder (XDG), or the empty text when there is none.
 QString GetMyDocumentsPath();
-// Writes a launcher for the running program on the user's desktop: "OlvenorKestrova.desktop" when
-// chineseCaption is "繁", else "Olvenor_DVD.desktop". No desktop folder: nothing, and no error.
-// Raises VbError when the launcher cannot be written.
-void CreateDesktopShortcut(const QString& chineseCaption);
+// Writes a launcher of that name for the running program on the user's desktop, in the file of the
+// name and ".desktop". No desktop folder: nothing, and no error. Raises VbError when the launcher
+// cannot be written.
+void CreateDesktopShortcut(const QString& name);
 // The launcher text for a program at that path.
-QString LauncherText(const QString& name, const QString& targetPath, const QString& iconPath, const QString& workingDir);
+QString LauncherText(const QString& name, const QString& targetPath, const QString& iconPath,
+                     const QString& workingDir);
 } // namespace mShortCut
