@@ -33,9 +33,15 @@ void setCardinal(xcb_connection_t* c, xcb_window_t w, const char* name, uint32_t
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a, XCB_ATOM_CARDINAL, 32, 1, &value);
 }
 
-// The compositor's hints, written on the window's X window whenever it is shown (a new X window
-// does not have them).
+// The hints to the window manager and the compositor, written on the window's X window whenever it
+// is shown: a new X window does not have them, and Qt writes its own window type when the window's
+// flags change.
 void writeHints(xcb_connection_t* c, xcb_window_t w) {
+    // The type of a passive notice that lies over other windows, as an unmanaged window has it.
+    const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t notification = atom(c, "_NET_WM_WINDOW_TYPE_NOTIFICATION");
+    if (type != XCB_ATOM_NONE && notification != XCB_ATOM_NONE)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, type, XCB_ATOM_ATOM, 32, 1, &notification);
     // picom (and the compositors it comes from) draw no shadow under a window whose
     // _COMPTON_SHADOW is 0.
     setCardinal(c, w, "_COMPTON_SHADOW", 0);
@@ -84,9 +90,6 @@ void MakeOverlayWindow(QWidget* window) {
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
                            Qt::WindowDoesNotAcceptFocus);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
-    // The type of a passive notice that lies over other windows; its X window is not the window
-    // manager's to manage.
-    window->setAttribute(Qt::WA_X11NetWmWindowTypeNotification);
     window->installEventFilter(new OverlayHints(window));
 }
 
