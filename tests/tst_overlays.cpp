@@ -144,11 +144,13 @@ private slots:
             }
         }
 
-        // Laid out as the label lays it out, the number and the comma come first, each character
-        // right of the one before, and every character of the name right of them.
+        // Laid out as the label lays it out, in the direction of the text's first strong character
+        // outside an isolate, the number and the comma come first, each character right of the one
+        // before, and every character of the name right of them.
+        QVERIFY(!text.isRightToLeft());
         QTextLayout layout(text, w->Label1->font());
         QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
+        option.setTextDirection(Qt::LayoutDirectionAuto);
         layout.setTextOption(option);
         layout.beginLayout();
         QTextLine line = layout.createLine();

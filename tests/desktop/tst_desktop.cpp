@@ -152,7 +152,7 @@ private:
         QCOMPARE(xProperty(waterId(), "_NET_WM_WINDOW_OPACITY"),
                  QList<quint32>{quint32(qRound64(15 / 255.0 * 0xffffffffu))});
         const QList<xcb_window_t> stack = rootChildren();
-        QVERIFY(stack.indexOf(waterId()) > stack.indexOf(topLevelOf(xcb_window_t(player_->winId()))));
+        QVERIFY(stack.indexOf(topLevelOf(waterId())) > stack.indexOf(topLevelOf(xcb_window_t(player_->winId()))));
     }
 
 private slots:
@@ -162,6 +162,7 @@ private slots:
     }
 
     void init() {
+        scene_.reset(); // a failed start leaves its scene behind
         scene_ = std::make_unique<PlaybackScene>();
         scene_->main->lblmovie->setCaption(QStringLiteral("http://127.0.0.1:9/1.mp4"));
         QVERIFY(scene_->main->PlayWithVlc());
@@ -170,6 +171,7 @@ private slots:
         player_->Timer1->setEnabled(false); // the test ticks itself
         player_->activateWindow();
         QTRY_VERIFY(QGuiApplication::focusWindow() == player_->windowHandle());
+        // Centred on the player window as soon as it has its size, before any tick.
         settle();
         checkOverTheVideo();
     }
@@ -263,10 +265,17 @@ private slots:
             xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
         } else if (how == QLatin1String("alt-right-drag")) {
             const QPoint from = place.bottomRight() - QPoint(3, 3);
-            xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                     QStringLiteral("keydown"), QStringLiteral("alt"), QStringLiteral("mousedown"), QStringLiteral("3"),
-                     QStringLiteral("mousemove"), QString::number(place.left() + 5), QString::number(place.top() + 7),
-                     QStringLiteral("mouseup"), QStringLiteral("3"), QStringLiteral("keyup"), QStringLiteral("alt")});
+            const QPoint to = place.topLeft() + QPoint(5, 7);
+            const QPoint half = (from + to) / 2;
+            auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+            const QStringList wait{QStringLiteral("sleep"), QStringLiteral("0.2")};
+            xdotool(QStringList{QStringLiteral("mousemove")} + at(from) +
+                    QStringList{QStringLiteral("keydown"), QStringLiteral("alt")} + wait +
+                    QStringList{QStringLiteral("mousedown"), QStringLiteral("3")} + wait +
+                    QStringList{QStringLiteral("mousemove")} + at(half) + wait +
+                    QStringList{QStringLiteral("mousemove")} + at(to) + wait +
+                    QStringList{QStringLiteral("mouseup"), QStringLiteral("3"), QStringLiteral("keyup"),
+                                QStringLiteral("alt")});
         } else if (how == QLatin1String("unmap")) {
             xdotool({QStringLiteral("windowunmap"), w});
         } else if (how == QLatin1String("minimise")) {
