@@ -426,12 +426,72 @@ void doubleClickRoad(Session& s, const Pages& p) {
         {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
 }
 
+// While a part plays, the student tries to take the watermark off the video with the desktop's own
+// means: Alt+F4 with the focus put on it, and unmapping it from another program. Within a tick of
+// the player window's timer it is back over the video, centred on it.
+void watermarkRoad(Session& s, const Pages& p) {
+    Before before{s, {}, {}};
+    s.step(QStringLiteral("start"), [&] { s.start(); }, {});
+    s.step(
+        QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
+    s.step(
+        QStringLiteral("press the watch button of the first row"),
+        [&] {
+            before.take(Layout(s).picPoint());
+            click(s, Layout(s).lblGoSee0());
+        },
+        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+    s.step(
+        QStringLiteral("confirm the points prompt"),
+        [&] {
+            before.take(Layout(s).picDisk());
+            click(s, Layout(s).picPointOK());
+        },
+        confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+    s.step(
+        QStringLiteral("choose part 1 with VLC"), [&] { click(s, Layout(s).imgDisk(0)); },
+        part(p, QStringLiteral("20201.mp4")), [&] { checkPlaying(s, QStringLiteral("20201.mp4"), true); });
+
+    auto watermark = [&] {
+        const Overlays o = overlays(s);
+        if (!o.player || !o.watermark)
+            throw Failure("no watermark over the player");
+        return o.watermark->id;
+    };
+    // A tick comes every 3 s; the step's own settling time comes first.
+    auto backWithinATick = [&](const QString& after) {
+        s.waitFor(QStringLiteral("the watermark centred over the video again after ") + after, 4000, [&] {
+            const Overlays o = overlays(s);
+            return o.player && o.watermark &&
+                   (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
+        });
+    };
+    s.step(
+        QStringLiteral("Alt+F4 on the watermark"),
+        [&] {
+            Desktop::focus(watermark());
+            QThread::msleep(300);
+            Desktop::key(QStringLiteral("alt+F4"));
+        },
+        {}, [&] { backWithinATick(QStringLiteral("Alt+F4")); });
+    s.step(
+        QStringLiteral("unmap the watermark"), [&] { Desktop::unmap(watermark()); }, {},
+        [&] { backWithinATick(QStringLiteral("its unmapping")); });
+
+    s.step(
+        QStringLiteral("close the VLC player"), [&] { closePlayer(s); }, {}, [&] { checkPlayerClosed(s); });
+    s.step(
+        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
+        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+}
+
 const QList<Road> all{
     {QStringLiteral("lesson"), lessonRoad},
     {QStringLiteral("third-device"), thirdDeviceRoad},
     {QStringLiteral("lock-out"), lockOutRoad},
     {QStringLiteral("closed-while-waiting"), closedWhileWaitingRoad},
     {QStringLiteral("double-click"), doubleClickRoad},
+    {QStringLiteral("watermark"), watermarkRoad},
 };
 
 } // namespace
