@@ -85,6 +85,11 @@ struct Overlays {
     std::optional<TopWindow> player, watermark, time;
 };
 
+// The watermark stands centred on the player window.
+bool watermarkCentred(const Overlays& o) {
+    return o.player && o.watermark && (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
+}
+
 Overlays overlays(const Session& s) {
     Overlays o;
     const QRect screen = s.mainWindow().outer;
@@ -110,11 +115,8 @@ void checkPlaying(Session& s, const QString& movie, bool withTime) {
                   o = overlays(s);
                   return o.player && o.watermark && (o.time.has_value() || !withTime);
               });
-    s.waitFor(QStringLiteral("the watermark centred on the player"), 10000, [&] {
-        o = overlays(s);
-        return o.player && o.watermark &&
-               (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
-    });
+    s.waitFor(QStringLiteral("the watermark centred on the player"), 10000,
+              [&] { return watermarkCentred(o = overlays(s)); });
     if (!withTime && o.time)
         throw Failure("a time window stands over the Media Player");
     if (withTime) {
@@ -184,6 +186,35 @@ struct Before {
     QImage changed(const QString& what, int pixels = 150) { return s.waitChanged(area, image, what, pixels); }
 };
 
+// The watch button of the first row pressed: the points prompt shows.
+void pressWatch(Session& s, const Pages& p, Before& before, const QString& time = {}) {
+    s.step(
+        QStringLiteral("press the watch button of the first row") + time,
+        [&] {
+            before.take(Layout(s).picPoint());
+            click(s, Layout(s).lblGoSee0());
+        },
+        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+}
+
+// The points prompt confirmed: the parts panel shows.
+void confirmPoints(Session& s, const Pages& p, Before& before, const QString& time = {}) {
+    s.step(
+        QStringLiteral("confirm the points prompt") + time,
+        [&] {
+            before.take(Layout(s).picDisk());
+            click(s, Layout(s).picPointOK());
+        },
+        confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+}
+
+// The program closed with a lesson's logout pending: it sends it to the school's server.
+void closeAfterALesson(Session& s, const Pages& p) {
+    s.step(
+        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
+        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+}
+
 // The whole road of a lesson, from the login to the logout.
 void lessonRoad(Session& s, const Pages& p) {
     Before before{s, {}, {}};
@@ -230,21 +261,8 @@ void lessonRoad(Session& s, const Pages& p) {
         [&] { s.waitSame(rows(), page1, QStringLiteral("the weeks again")); });
 
     auto watchAndConfirm = [&](const QString& time) {
-        s.step(
-            QStringLiteral("press the watch button of the first row") + time,
-            [&] {
-                before.take(Layout(s).picPoint());
-                click(s, Layout(s).lblGoSee0());
-            },
-            watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
-
-        s.step(
-            QStringLiteral("confirm the points prompt") + time,
-            [&] {
-                before.take(Layout(s).picDisk());
-                click(s, Layout(s).picPointOK());
-            },
-            confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+        pressWatch(s, p, before, time);
+        confirmPoints(s, p, before, time);
     };
     watchAndConfirm(QString());
 
@@ -397,13 +415,7 @@ void doubleClickRoad(Session& s, const Pages& p) {
     s.step(QStringLiteral("start"), [&] { s.start(); }, {});
     s.step(
         QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
-    s.step(
-        QStringLiteral("press the watch button of the first row"),
-        [&] {
-            before.take(Layout(s).picPoint());
-            click(s, Layout(s).lblGoSee0());
-        },
-        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+    pressWatch(s, p, before);
     s.step(
         QStringLiteral("double-click 確定收看 where part 2's button comes"),
         [&] {
@@ -421,9 +433,7 @@ void doubleClickRoad(Session& s, const Pages& p) {
             if (overlays(s).player)
                 throw Failure("a player window opened");
         });
-    s.step(
-        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
-        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+    closeAfterALesson(s, p);
 }
 
 // While a part plays, the student tries to take the watermark off the video with the desktop's own
@@ -434,20 +444,8 @@ void watermarkRoad(Session& s, const Pages& p) {
     s.step(QStringLiteral("start"), [&] { s.start(); }, {});
     s.step(
         QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
-    s.step(
-        QStringLiteral("press the watch button of the first row"),
-        [&] {
-            before.take(Layout(s).picPoint());
-            click(s, Layout(s).lblGoSee0());
-        },
-        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
-    s.step(
-        QStringLiteral("confirm the points prompt"),
-        [&] {
-            before.take(Layout(s).picDisk());
-            click(s, Layout(s).picPointOK());
-        },
-        confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+    pressWatch(s, p, before);
+    confirmPoints(s, p, before);
     s.step(
         QStringLiteral("choose part 1 with VLC"), [&] { click(s, Layout(s).imgDisk(0)); },
         part(p, QStringLiteral("20201.mp4")), [&] { checkPlaying(s, QStringLiteral("20201.mp4"), true); });
@@ -460,11 +458,8 @@ void watermarkRoad(Session& s, const Pages& p) {
     };
     // A tick comes every 3 s; the step's own settling time comes first.
     auto backWithinATick = [&](const QString& after) {
-        s.waitFor(QStringLiteral("the watermark centred over the video again after ") + after, 4000, [&] {
-            const Overlays o = overlays(s);
-            return o.player && o.watermark &&
-                   (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
-        });
+        s.waitFor(QStringLiteral("the watermark centred over the video again after ") + after, 4000,
+                  [&] { return watermarkCentred(overlays(s)); });
     };
     s.step(
         QStringLiteral("Alt+F4 on the watermark"),
@@ -480,9 +475,7 @@ void watermarkRoad(Session& s, const Pages& p) {
 
     s.step(
         QStringLiteral("close the VLC player"), [&] { closePlayer(s); }, {}, [&] { checkPlayerClosed(s); });
-    s.step(
-        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
-        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+    closeAfterALesson(s, p);
 }
 
 const QList<Road> all{
