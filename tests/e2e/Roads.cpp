@@ -48,6 +48,7 @@ void click(const Session& s, const QRectF& twips) {
 }
 
 const Student wang{QStringLiteral("100001"), QStringLiteral("1234")};
+const Student chen{QStringLiteral("100002"), QStringLiteral("5678")}; // one point in the first class
 const Student lin{QStringLiteral("100003"), QStringLiteral("2468")};
 
 // The first class of 100001: 國二數學 週三班, group G11, with 3 points; its second week costs a point.
@@ -66,18 +67,18 @@ QList<Expected> signIn(const Pages& p, const Student& s) {
     return {p.stuLogin(s), p.checkMac(s), p.classList1(s), p.classPoint(s, math), p.classList2(s, mathGroup, math)};
 }
 
-QList<Expected> watch(const Pages& p) {
-    return {p.classList2(wang, mathGroup, math), p.classPoint(wang, math), p.movieList(wang, week, math),
-            p.keepSession(), p.checkPoint(wang, week, math)};
+QList<Expected> watch(const Pages& p, const Student& who = wang) {
+    return {p.classList2(who, mathGroup, math), p.classPoint(who, math), p.movieList(who, week, math), p.keepSession(),
+            p.checkPoint(who, week, math)};
 }
 
-QList<Expected> confirm(const Pages& p) {
-    return {p.saveLogin(wang, week, math, weekStatus), p.mediaSaveLogin(wang, week, math, weekStatus),
-            p.classPoint(wang, math)};
+QList<Expected> confirm(const Pages& p, const Student& who = wang) {
+    return {p.saveLogin(who, week, math, weekStatus), p.mediaSaveLogin(who, week, math, weekStatus),
+            p.classPoint(who, math)};
 }
 
-QList<Expected> part(const Pages& p, const QString& movie) {
-    return {p.classList2(wang, mathGroup, math), p.movieUrl(wang, movie)};
+QList<Expected> part(const Pages& p, const QString& movie, const Student& who = wang) {
+    return {p.classList2(who, mathGroup, math), p.movieUrl(who, movie)};
 }
 
 // The student's windows over the main one.
@@ -187,32 +188,32 @@ struct Before {
 };
 
 // The watch button of the first row pressed: the points prompt shows.
-void pressWatch(Session& s, const Pages& p, Before& before, const QString& time = {}) {
+void pressWatch(Session& s, const Pages& p, Before& before, const QString& time = {}, const Student& who = wang) {
     s.step(
         QStringLiteral("press the watch button of the first row") + time,
         [&] {
             before.take(Layout(s).picPoint());
             click(s, Layout(s).lblGoSee0());
         },
-        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+        watch(p, who), [&] { before.changed(QStringLiteral("the points prompt")); });
 }
 
 // The points prompt confirmed: the parts panel shows.
-void confirmPoints(Session& s, const Pages& p, Before& before, const QString& time = {}) {
+void confirmPoints(Session& s, const Pages& p, Before& before, const QString& time = {}, const Student& who = wang) {
     s.step(
         QStringLiteral("confirm the points prompt") + time,
         [&] {
             before.take(Layout(s).picDisk());
             click(s, Layout(s).picPointOK());
         },
-        confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+        confirm(p, who), [&] { before.changed(QStringLiteral("the parts panel")); });
 }
 
 // The program closed with a lesson's logout pending: it sends it to the school's server.
-void closeAfterALesson(Session& s, const Pages& p) {
+void closeAfterALesson(Session& s, const Pages& p, const Student& who = wang) {
     s.step(
         QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
-        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+        {p.saveLogout(who, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
 }
 
 // The whole road of a lesson, from the login to the logout.
@@ -436,19 +437,19 @@ void doubleClickRoad(Session& s, const Pages& p) {
     closeAfterALesson(s, p);
 }
 
-// While a part plays, the student tries to take the watermark off the video with the desktop's own
+// While a part plays, 100002 tries to take the watermark off the video with the desktop's own
 // means: Alt+F4 with the focus put on it, and unmapping it from another program. Within a tick of
 // the player window's timer it is back over the video, centred on it.
 void watermarkRoad(Session& s, const Pages& p) {
     Before before{s, {}, {}};
     s.step(QStringLiteral("start"), [&] { s.start(); }, {});
     s.step(
-        QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
-    pressWatch(s, p, before);
-    confirmPoints(s, p, before);
+        QStringLiteral("sign in"), [&] { typeLogin(s, chen); }, signIn(p, chen));
+    pressWatch(s, p, before, {}, chen);
+    confirmPoints(s, p, before, {}, chen);
     s.step(
         QStringLiteral("choose part 1 with VLC"), [&] { click(s, Layout(s).imgDisk(0)); },
-        part(p, QStringLiteral("20201.mp4")), [&] { checkPlaying(s, QStringLiteral("20201.mp4"), true); });
+        part(p, QStringLiteral("20201.mp4"), chen), [&] { checkPlaying(s, QStringLiteral("20201.mp4"), true); });
 
     auto watermark = [&] {
         const Overlays o = overlays(s);
@@ -475,7 +476,7 @@ void watermarkRoad(Session& s, const Pages& p) {
 
     s.step(
         QStringLiteral("close the VLC player"), [&] { closePlayer(s); }, {}, [&] { checkPlayerClosed(s); });
-    closeAfterALesson(s, p);
+    closeAfterALesson(s, p, chen);
 }
 
 const QList<Road> all{
