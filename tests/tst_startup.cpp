@@ -122,7 +122,7 @@ private slots:
         Main();
         QCOMPARE(SchoolCode, expectedCode);
         QCOMPARE(BranchCode, branch);
-        QCOMPARE(AppVersion, QStringLiteral("1.3.5"));
+        QCOMPARE(AppVersion, QStringLiteral(KESTROVA_VERSION));
         QVERIFY(ServerCheckEnabled);
         QVERIFY(ShowWeekNotes);
         QVERIFY(!InClassEdition);
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(IsFormLoaded(QStringLiteral("frmWater")));
         QVERIFY(!Forms::find<frmWater>()->isVisible());
         QVERIFY(!Forms::find<frmTemp>()->isVisible());
-        QCOMPARE(main->lblVersion->Caption(), QStringLiteral("版本: 1.3.5"));
+        QCOMPARE(main->lblVersion->Caption(), QStringLiteral("版本: " KESTROVA_VERSION));
         QVERIFY(box.shown().isEmpty());
     }
 
