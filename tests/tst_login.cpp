@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(Screen::mousePointer(), MousePointer::vbDefault);
         if (outcome == QLatin1String("good")) {
             QCOMPARE(StudentName, name);
-            QCOMPARE(Forms::find<frmWater>()->Label1->Caption(), QStringLiteral("123456,") + name);
+            QCOMPARE(Forms::find<frmWater>()->Label1->Caption(), watermarkText(QStringLiteral("123456"), name));
             QVERIFY(!Forms::find<frmWater>()->isVisible());
             QCOMPARE(f->lblLoginTime->Caption(), QStringLiteral("2026/12/16 10:00:00"));
             QVERIFY(f->SignedIn);

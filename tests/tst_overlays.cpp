@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace Module1;
@@ -75,7 +76,7 @@ private slots:
         StudentNo = number;
         StudentName = name;
         auto* w = Forms::use<frmWater>();
-        QCOMPARE(w->Label1->Caption(), number + QLatin1Char(',') + name);
+        QCOMPARE(w->Label1->Caption(), watermarkText(number, name));
         QCOMPARE(w->Width(), w->Label1->Width());
         QCOMPARE(w->Height(), 855.0);
         // A new text: the window follows; the same text again changes nothing.
@@ -86,30 +87,83 @@ private slots:
         QCOMPARE(w->width(), 10);
     }
 
-    // However long the name, the whole watermark fits the screen and the number shows whole.
+    // Whatever name the school's server sends, the number reads first, left to right and whole, and
+    // the whole watermark fits the screen. What would move the number or hide it is left out of the
+    // name (shown: the name as the watermark shows it), and a name too wide is cut short with "…".
     void watermarkFitsTheScreen_data() {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("whole");
-        QTest::newRow("a name that fits") << QStringLiteral("王小明") << true;
-        QTest::newRow("100,000 Chinese characters") << QString(100000, QChar(0x738B)) << false;
-        QTest::newRow("100,000 letters") << QString(100000, QLatin1Char('W')) << false;
-        QTest::newRow("a name a little too wide") << QString(60, QChar(0x738B)) << false;
+        auto row = [](const char* what, const QString& name, const QString& shown) {
+            QTest::newRow(what) << name << shown << true;
+        };
+        const QString wang = QStringLiteral("王小明");
+        row("a name that fits", wang, wang);
+        row("a Hebrew name", QStringLiteral("אבג"), QStringLiteral("אבג"));
+        row("40 tabs", QString(40, QLatin1Char('\t')) + wang, wang);
+        row("tabs between", QStringLiteral("王\t小\t明"), wang);
+        row("a leading CR and a number", QStringLiteral("\r100002,李大同"), QStringLiteral("100002,李大同"));
+        row("CR LF and a number", QStringLiteral("王小明\r\n100002"), QStringLiteral("王小明100002"));
+        row("line and paragraph separators", QStringLiteral("王\u2028小\u2029明"), wang);
+        row("right-to-left override", QStringLiteral("א\u202e200001"), QStringLiteral("א200001"));
+        row("embeddings and marks", QStringLiteral("\u202b\u200f王\u202c小\u202a明\u200e\u061c"), wang);
+        row("isolates", QStringLiteral("\u2067א\u2066100002\u2068王\u2069\u2069"), QStringLiteral("א100002王"));
+        row("an isolate closed first", QStringLiteral("\u2069\u2069א100002"), QStringLiteral("א100002"));
+        row("zero-width characters", QStringLiteral("王\u200b小\u200c\u200d明\u2060\ufeff"), wang);
+        row("only characters left out", QStringLiteral("\t\r\n\u202e\u2066\u200b"), QString());
+        QTest::newRow("100,000 Chinese characters")
+            << QString(100000, QChar(0x738B)) << QString(100000, QChar(0x738B)) << false;
+        QTest::newRow("100,000 letters") << QString(100000, QLatin1Char('W')) << QString(100000, QLatin1Char('W'))
+                                         << false;
+        QTest::newRow("a name a little too wide") << QString(60, QChar(0x738B)) << QString(60, QChar(0x738B)) << false;
+        QTest::newRow("100,000 tabs and a name too wide")
+            << QString(100000, QLatin1Char('\t')) + QString(60, QChar(0x738B)) << QString(60, QChar(0x738B)) << false;
     }
     void watermarkFitsTheScreen() {
         QFETCH(QString, name);
+        QFETCH(QString, shown);
         QFETCH(bool, whole);
         StudentNo = QStringLiteral("1234567");
         StudentName = name;
         auto* w = Forms::use<frmWater>();
         const QString text = w->Label1->Caption();
-        QVERIFY(text.startsWith(QStringLiteral("1234567,")));
-        QCOMPARE(text == StudentNo + QLatin1Char(',') + name, whole);
-        if (!whole) {
-            QVERIFY(text.endsWith(QChar(0x2026)));
-            QVERIFY(name.startsWith(text.mid(8).chopped(1)));
+        const QString lead = QStringLiteral("1234567,");
+        QVERIFY(text.startsWith(lead));
+        if (shown.isEmpty()) {
+            QCOMPARE(text, lead);
+        } else {
+            // The name is a left-to-right run of its own after the comma.
+            QVERIFY(text.mid(lead.size()).startsWith(QChar(0x2066)));
+            QVERIFY(text.endsWith(QChar(0x2069)));
+            const QString part = text.mid(lead.size() + 1).chopped(1);
+            if (whole) {
+                QCOMPARE(part, shown);
+            } else {
+                QVERIFY(part.endsWith(QChar(0x2026)));
+                QVERIFY(shown.startsWith(part.chopped(1)));
+            }
         }
+
+        // Laid out as the label lays it out, in the direction of the text's first strong character
+        // outside an isolate, the number and the comma come first, each character right of the one
+        // before, and every character of the name right of them.
+        QVERIFY(!text.isRightToLeft());
+        QTextLayout layout(text, w->Label1->font());
+        QTextOption option;
+        option.setTextDirection(Qt::LayoutDirectionAuto);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QCOMPARE(line.cursorToX(0), 0.0);
+        for (int i = 1; i <= lead.size(); ++i)
+            QVERIFY2(line.cursorToX(i) > line.cursorToX(i - 1), qPrintable(QString::number(i)));
+        for (int i = lead.size() + 1; i <= text.size(); ++i)
+            QVERIFY2(line.cursorToX(i) >= line.cursorToX(lead.size()), qPrintable(QString::number(i)));
+
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(w->width() <= screen.width(), qPrintable(QString::number(w->width())));
+        QVERIFY(line.naturalTextWidth() <= w->width());
         QCOMPARE(w->Width(), w->Label1->Width());
         // Centred on a window of the screen's size, it lies on the screen.
         const double left = (Twips::fromPixels(screen.width()) - w->Width()) / 2;
@@ -121,7 +175,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StudentNo = QStringLiteral("123456");
         StudentName = QStringLiteral("王小明");
-        QCOMPARE(Forms::use<frmWater>()->Label1->Caption(), QStringLiteral("123456,王小明"));
+        QCOMPARE(Forms::use<frmWater>()->Label1->Caption(),
+                 watermarkText(QStringLiteral("123456"), QStringLiteral("王小明")));
         QVERIFY(!Forms::find<frmWater>()->isVisible());
     }
 

@@ -2,6 +2,7 @@
 // open player windows, the error and set-up panels, the error road and a start inside a start.
 #include "FakePlayers.h"
 #include "TestSupport.h"
+#include "WindowSize.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/BuildSettings.h"
@@ -109,13 +110,36 @@ private slots:
         }
     }
 
-    void mediaPlayerStartLeavesTheWatermarkWhereItIs() {
+    // The watermark stands centred on the player window as soon as the window has its size, and
+    // follows the window wherever it goes, whatever the main window behind it does; no tick of the
+    // window's timer is needed for it.
+    void watermarkFollowsThePlayerWindow_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Media Player") << "wmp";
+        QTest::newRow("VLC") << "vlc";
+    }
+    void watermarkFollowsThePlayerWindow() {
+        QFETCH(QString, kind);
         frmWater* water = Forms::use<frmWater>();
         water->MoveTo(1500, 3000);
-        QVERIFY(main_->PlayWithMediaPlayer());
-        QCOMPARE(Forms::find<frmWater>(), water);
-        QCOMPARE(water->Left(), 1500.0);
-        QCOMPARE(water->Top(), 3000.0);
+        QVERIFY(start(kind));
+        PlayerWindow* player = playing(kind);
+        QVERIFY(player);
+        player->Timer1->setEnabled(false);
+        auto centred = [&] {
+            return (water->frameGeometry().center() - player->frameGeometry().center()).manhattanLength() <= 2;
+        };
+        QCoreApplication::processEvents();
+        QVERIFY(centred());
+
+        player->setWindowState(Qt::WindowNoState);
+        player->setGeometry(100, 80, 640, 400);
+        QTRY_VERIFY_WITH_TIMEOUT(centred(), 2000);
+        // The main window moved and resized behind the player leaves the watermark on the video.
+        resizeOuter(main_, 15000, 9000);
+        main_->move(main_->pos() + QPoint(37, 23));
+        QCoreApplication::processEvents();
+        QVERIFY(centred());
     }
 
     void anyTextIsHandedOverUnchecked() {

@@ -364,8 +364,8 @@ private slots:
         emit p.window->Timer1->Tick();
         frmWater* water = Forms::find<frmWater>();
         QVERIFY(water);
-        QVERIFY(!water->isVisible()); // back, but hidden until the next part starts
-        QCOMPARE(water->Label1->Caption(), QStringLiteral("123456,王小明"));
+        QVERIFY(water->isVisible()); // back over the video at once
+        QCOMPARE(water->Label1->Caption(), watermarkText(QStringLiteral("123456"), QStringLiteral("王小明")));
         const double left = (p.window->Width() - water->Width()) / 2 + p.window->Left();
         const double top = (p.window->Height() - water->Height()) / 2 + p.window->Top();
         QCOMPARE(water->Left(), pixelsToTwips(Twips::toPixels(left)));

@@ -1,12 +1,14 @@
 # A virtual screen (source it): Xvfb on a free display number, 1920 x 1080 unless told otherwise,
-# with the openbox window manager and the xcompmgr compositor.
+# with the openbox window manager and a compositor (xcompmgr unless told otherwise).
 
 display_pids=()
 
-# display_start WORKDIR [WIDTHxHEIGHT]: starts the three, their output in WORKDIR, and exports
-# DISPLAY. Prints why and answers 1 when one of them did not start.
+# display_start WORKDIR [WIDTHxHEIGHT [COMPOSITOR ARGUMENT...]]: starts the three, their output in
+# WORKDIR, and exports DISPLAY. Prints why and answers 1 when one of them did not start.
 display_start() {
   local work=$1 size=${2:-1920x1080} _
+  local compositor=(xcompmgr)
+  [ $# -gt 2 ] && compositor=("${@:3}")
   rm -f "$work/display"
   Xvfb -screen 0 "${size}x24" -nolisten tcp -noreset -displayfd 3 3>"$work/display" >"$work/xvfb.out" 2>&1 &
   display_pids+=($!)
@@ -31,12 +33,12 @@ display_start() {
     echo "openbox did not start." >&2
     return 1
   fi
-  xcompmgr >"$work/xcompmgr.out" 2>&1 &
+  "${compositor[@]}" >"$work/compositor.out" 2>&1 &
   display_pids+=($!)
   sleep 0.5
   if ! kill -0 "${display_pids[-1]}" 2>/dev/null; then
-    cat "$work/xcompmgr.out" >&2
-    echo "xcompmgr did not start." >&2
+    cat "$work/compositor.out" >&2
+    echo "${compositor[0]} did not start." >&2
     return 1
   fi
 }

@@ -2,6 +2,7 @@
 // buttons, the panels and the watermark window by the window's outer size in twips.
 #include "mainwindow/frmMain.h"
 #include "platform/ResumeNext.h"
+#include "playback/PlayerWindow.h"
 #include "playback/frmWater.h"
 
 #include <QMoveEvent>
@@ -108,15 +109,20 @@ void frmMain::Form_Resize() {
     resumeNext([&] { txtWeekNote->setWidth(imgWeekNote->Width() - 1365); });
     resumeNext([&] { txtWeekNote->setHeight(imgWeekNote->Height() - 625); });
 
-    // The watermark window over the main window, loaded (hidden) when it is not.
-    resumeNext([&] {
-        frmWater* water = Forms::use<frmWater>();
-        water->setLeft((W - water->Width()) / 2 + X);
-    });
-    resumeNext([&] {
-        frmWater* water = Forms::use<frmWater>();
-        water->setTop((H - water->Height()) / 2 + Y);
-    });
+    // The watermark window over the main window, loaded (hidden) when it is not. While a part plays
+    // it stays over the player window, wherever the main window behind it goes.
+    if (const PlayerWindow* player = Forms::find<PlayerWindow>()) {
+        resumeNext([&] { CentreWatermarkOn(player); });
+    } else {
+        resumeNext([&] {
+            frmWater* water = Forms::use<frmWater>();
+            water->setLeft((W - water->Width()) / 2 + X);
+        });
+        resumeNext([&] {
+            frmWater* water = Forms::use<frmWater>();
+            water->setTop((H - water->Height()) / 2 + Y);
+        });
+    }
 
     // The parts panel at the class panel's top, its notices centred in it. The player error panel
     // keeps its design place.

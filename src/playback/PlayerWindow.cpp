@@ -54,8 +54,27 @@ PlayerWindow::PlayerWindow(const QString& name, double designWidth, double desig
 
 void PlayerWindow::Timer1_Timer() {
     resumeNext([] { Forms::use<frmWater>(); });
+    // Whatever the desktop did to it since the last tick is taken back.
+    resumeNext([] { Forms::use<frmWater>()->Restore(); });
     resumeNext([] { Forms::use<frmWater>()->ZOrder(0); });
     resumeNext([this] { CentreWatermarkOn(this); });
+}
+
+void PlayerWindow::moveEvent(QMoveEvent* event) {
+    Form::moveEvent(event);
+    KeepWatermarkCentred();
+}
+
+void PlayerWindow::resizeEvent(QResizeEvent* event) {
+    Form::resizeEvent(event);
+    KeepWatermarkCentred();
+}
+
+void PlayerWindow::KeepWatermarkCentred() {
+    // The window gets its maximised size from the desktop some time after it is shown; the
+    // watermark follows it then, and wherever the window goes later.
+    if (IsLoaded() && Forms::find<frmWater>())
+        resumeNext([this] { CentreWatermarkOn(this); });
 }
 
 void PlayerWindow::ReportPlaybackError() {

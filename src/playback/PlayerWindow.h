@@ -29,12 +29,19 @@ public:
 protected:
     PlayerWindow(const QString& name, double designWidth, double designHeight);
 
-    // The timer's steps: the watermark loaded (hidden when it was not), in front, centred here.
+    // The timer's steps: the watermark loaded when it was not, shown at its size and opacity, in
+    // front, centred here.
     void Timer1_Timer();
+    // The watermark stays centred on the window as the window gets its size or moves.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // A playback error: the watermark goes, the main window shows the error panel, this window unloads.
     void ReportPlaybackError();
     // The close button keeps 200 twips from the right edge.
     void PlaceCloseButton();
     // The top row is drawn over a video that lies beneath it.
     void KeepTopRowOverVideo();
+
+private:
+    void KeepWatermarkCentred();
 };

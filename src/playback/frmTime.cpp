@@ -5,8 +5,8 @@
 #include <QFontMetrics>
 
 frmTime::frmTime() : Form(QStringLiteral("frmTime")) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    MakeOverlayWindow(this);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
     Move(0, 0, 4260, 645);

@@ -14,10 +14,16 @@ public:
 
     void MakeTransparent(QWidget* window, int alpha) { ::MakeTransparent(window, alpha); }
 
-    // The watermark text of a student: the number, "," and the name, the name cut short with "…"
-    // where the whole would be wider than the screen, so that the window fits the screen and the
-    // number always shows.
+    // The watermark text of a student: the number, "," and the name, so that the number always
+    // reads first, left to right and whole. The name comes from the school's server: what would
+    // move, hide or break the text (control characters, tabs, line breaks, direction marks and
+    // zero-width characters) is left out, and the rest is set apart in a left-to-right run of its
+    // own, cut short with "…" where the whole would be wider than the screen.
     QString TextFor(const QString& number, const QString& name) const;
+
+    // Takes back what the desktop may have done to the window: shown, as wide as its text and of its
+    // own height, at its opacity.
+    void Restore();
 
 protected:
     void Form_Load() override;

@@ -153,3 +153,11 @@ void Desktop::type(const QString& text) {
 void Desktop::key(const QString& name) {
     xdotool({QStringLiteral("key"), name});
 }
+
+void Desktop::focus(unsigned long window) {
+    xdotool({QStringLiteral("windowfocus"), QString::number(window)});
+}
+
+void Desktop::unmap(unsigned long window) {
+    xdotool({QStringLiteral("windowunmap"), QString::number(window)});
+}

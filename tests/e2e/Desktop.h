@@ -33,6 +33,9 @@ public:
     static void doubleClick(QPoint at);
     static void type(const QString& text);
     static void key(const QString& name);
+    // What another program of the student's session can do to a window.
+    static void focus(unsigned long window);
+    static void unmap(unsigned long window);
 
 private:
     struct _XDisplay* dpy_ = nullptr;

@@ -48,6 +48,7 @@ void click(const Session& s, const QRectF& twips) {
 }
 
 const Student wang{QStringLiteral("100001"), QStringLiteral("1234")};
+const Student chen{QStringLiteral("100002"), QStringLiteral("5678")}; // one point in the first class
 const Student lin{QStringLiteral("100003"), QStringLiteral("2468")};
 
 // The first class of 100001: 國二數學 週三班, group G11, with 3 points; its second week costs a point.
@@ -66,24 +67,29 @@ QList<Expected> signIn(const Pages& p, const Student& s) {
     return {p.stuLogin(s), p.checkMac(s), p.classList1(s), p.classPoint(s, math), p.classList2(s, mathGroup, math)};
 }
 
-QList<Expected> watch(const Pages& p) {
-    return {p.classList2(wang, mathGroup, math), p.classPoint(wang, math), p.movieList(wang, week, math),
-            p.keepSession(), p.checkPoint(wang, week, math)};
+QList<Expected> watch(const Pages& p, const Student& who = wang) {
+    return {p.classList2(who, mathGroup, math), p.classPoint(who, math), p.movieList(who, week, math), p.keepSession(),
+            p.checkPoint(who, week, math)};
 }
 
-QList<Expected> confirm(const Pages& p) {
-    return {p.saveLogin(wang, week, math, weekStatus), p.mediaSaveLogin(wang, week, math, weekStatus),
-            p.classPoint(wang, math)};
+QList<Expected> confirm(const Pages& p, const Student& who = wang) {
+    return {p.saveLogin(who, week, math, weekStatus), p.mediaSaveLogin(who, week, math, weekStatus),
+            p.classPoint(who, math)};
 }
 
-QList<Expected> part(const Pages& p, const QString& movie) {
-    return {p.classList2(wang, mathGroup, math), p.movieUrl(wang, movie)};
+QList<Expected> part(const Pages& p, const QString& movie, const Student& who = wang) {
+    return {p.classList2(who, mathGroup, math), p.movieUrl(who, movie)};
 }
 
 // The student's windows over the main one.
 struct Overlays {
     std::optional<TopWindow> player, watermark, time;
 };
+
+// The watermark stands centred on the player window.
+bool watermarkCentred(const Overlays& o) {
+    return o.player && o.watermark && (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
+}
 
 Overlays overlays(const Session& s) {
     Overlays o;
@@ -110,11 +116,8 @@ void checkPlaying(Session& s, const QString& movie, bool withTime) {
                   o = overlays(s);
                   return o.player && o.watermark && (o.time.has_value() || !withTime);
               });
-    s.waitFor(QStringLiteral("the watermark centred on the player"), 10000, [&] {
-        o = overlays(s);
-        return o.player && o.watermark &&
-               (o.watermark->outer.center() - o.player->outer.center()).manhattanLength() <= 3;
-    });
+    s.waitFor(QStringLiteral("the watermark centred on the player"), 10000,
+              [&] { return watermarkCentred(o = overlays(s)); });
     if (!withTime && o.time)
         throw Failure("a time window stands over the Media Player");
     if (withTime) {
@@ -184,6 +187,35 @@ struct Before {
     QImage changed(const QString& what, int pixels = 150) { return s.waitChanged(area, image, what, pixels); }
 };
 
+// The watch button of the first row pressed: the points prompt shows.
+void pressWatch(Session& s, const Pages& p, Before& before, const QString& time = {}, const Student& who = wang) {
+    s.step(
+        QStringLiteral("press the watch button of the first row") + time,
+        [&] {
+            before.take(Layout(s).picPoint());
+            click(s, Layout(s).lblGoSee0());
+        },
+        watch(p, who), [&] { before.changed(QStringLiteral("the points prompt")); });
+}
+
+// The points prompt confirmed: the parts panel shows.
+void confirmPoints(Session& s, const Pages& p, Before& before, const QString& time = {}, const Student& who = wang) {
+    s.step(
+        QStringLiteral("confirm the points prompt") + time,
+        [&] {
+            before.take(Layout(s).picDisk());
+            click(s, Layout(s).picPointOK());
+        },
+        confirm(p, who), [&] { before.changed(QStringLiteral("the parts panel")); });
+}
+
+// The program closed with a lesson's logout pending: it sends it to the school's server.
+void closeAfterALesson(Session& s, const Pages& p, const Student& who = wang) {
+    s.step(
+        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
+        {p.saveLogout(who, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+}
+
 // The whole road of a lesson, from the login to the logout.
 void lessonRoad(Session& s, const Pages& p) {
     Before before{s, {}, {}};
@@ -230,21 +262,8 @@ void lessonRoad(Session& s, const Pages& p) {
         [&] { s.waitSame(rows(), page1, QStringLiteral("the weeks again")); });
 
     auto watchAndConfirm = [&](const QString& time) {
-        s.step(
-            QStringLiteral("press the watch button of the first row") + time,
-            [&] {
-                before.take(Layout(s).picPoint());
-                click(s, Layout(s).lblGoSee0());
-            },
-            watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
-
-        s.step(
-            QStringLiteral("confirm the points prompt") + time,
-            [&] {
-                before.take(Layout(s).picDisk());
-                click(s, Layout(s).picPointOK());
-            },
-            confirm(p), [&] { before.changed(QStringLiteral("the parts panel")); });
+        pressWatch(s, p, before, time);
+        confirmPoints(s, p, before, time);
     };
     watchAndConfirm(QString());
 
@@ -397,13 +416,7 @@ void doubleClickRoad(Session& s, const Pages& p) {
     s.step(QStringLiteral("start"), [&] { s.start(); }, {});
     s.step(
         QStringLiteral("sign in"), [&] { typeLogin(s, wang); }, signIn(p, wang));
-    s.step(
-        QStringLiteral("press the watch button of the first row"),
-        [&] {
-            before.take(Layout(s).picPoint());
-            click(s, Layout(s).lblGoSee0());
-        },
-        watch(p), [&] { before.changed(QStringLiteral("the points prompt")); });
+    pressWatch(s, p, before);
     s.step(
         QStringLiteral("double-click 確定收看 where part 2's button comes"),
         [&] {
@@ -421,9 +434,49 @@ void doubleClickRoad(Session& s, const Pages& p) {
             if (overlays(s).player)
                 throw Failure("a player window opened");
         });
+    closeAfterALesson(s, p);
+}
+
+// While a part plays, 100002 tries to take the watermark off the video with the desktop's own
+// means: Alt+F4 with the focus put on it, and unmapping it from another program. Within a tick of
+// the player window's timer it is back over the video, centred on it.
+void watermarkRoad(Session& s, const Pages& p) {
+    Before before{s, {}, {}};
+    s.step(QStringLiteral("start"), [&] { s.start(); }, {});
     s.step(
-        QStringLiteral("close the program"), [&] { Desktop::key(QStringLiteral("alt+F4")); },
-        {p.saveLogout(wang, week, math, weekStatus)}, [&] { s.waitForExit(15000); });
+        QStringLiteral("sign in"), [&] { typeLogin(s, chen); }, signIn(p, chen));
+    pressWatch(s, p, before, {}, chen);
+    confirmPoints(s, p, before, {}, chen);
+    s.step(
+        QStringLiteral("choose part 1 with VLC"), [&] { click(s, Layout(s).imgDisk(0)); },
+        part(p, QStringLiteral("20201.mp4"), chen), [&] { checkPlaying(s, QStringLiteral("20201.mp4"), true); });
+
+    auto watermark = [&] {
+        const Overlays o = overlays(s);
+        if (!o.player || !o.watermark)
+            throw Failure("no watermark over the player");
+        return o.watermark->id;
+    };
+    // A tick comes every 3 s; the step's own settling time comes first.
+    auto backWithinATick = [&](const QString& after) {
+        s.waitFor(QStringLiteral("the watermark centred over the video again after ") + after, 4000,
+                  [&] { return watermarkCentred(overlays(s)); });
+    };
+    s.step(
+        QStringLiteral("Alt+F4 on the watermark"),
+        [&] {
+            Desktop::focus(watermark());
+            QThread::msleep(300);
+            Desktop::key(QStringLiteral("alt+F4"));
+        },
+        {}, [&] { backWithinATick(QStringLiteral("Alt+F4")); });
+    s.step(
+        QStringLiteral("unmap the watermark"), [&] { Desktop::unmap(watermark()); }, {},
+        [&] { backWithinATick(QStringLiteral("its unmapping")); });
+
+    s.step(
+        QStringLiteral("close the VLC player"), [&] { closePlayer(s); }, {}, [&] { checkPlayerClosed(s); });
+    closeAfterALesson(s, p, chen);
 }
 
 const QList<Road> all{
@@ -432,6 +485,7 @@ const QList<Road> all{
     {QStringLiteral("lock-out"), lockOutRoad},
     {QStringLiteral("closed-while-waiting"), closedWhileWaitingRoad},
     {QStringLiteral("double-click"), doubleClickRoad},
+    {QStringLiteral("watermark"), watermarkRoad},
 };
 
 } // namespace

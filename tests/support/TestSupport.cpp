@@ -40,3 +40,8 @@ void MemorySettings::save(const QString& app, const QString& section, const QStr
 void catchProgramEnd() {
     Program::setEndHandler([] { throw ProgramEnded{}; });
 }
+
+QString watermarkText(const QString& number, const QString& name) {
+    return name.isEmpty() ? number + QLatin1Char(',')
+                          : number + QLatin1Char(',') + QChar(0x2066) + name + QChar(0x2069);
+}

@@ -45,3 +45,7 @@ public:
 struct ProgramEnded {};
 // Makes Program::End throw ProgramEnded.
 void catchProgramEnd();
+
+// The watermark's text of a number and a name as its label holds it: the name set apart in a
+// left-to-right run after the comma.
+QString watermarkText(const QString& number, const QString& name);
