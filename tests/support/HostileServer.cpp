@@ -37,6 +37,7 @@ qint64 statusField(const char* name) {
 struct HostileServer::Impl {
     Way way;
     int dripIntervalMs;
+    std::string location;
     int listenFd = -1;
     int wake[2] = {-1, -1}; // written once to stop the server
     int port = 0;
@@ -119,6 +120,11 @@ struct HostileServer::Impl {
             }
             return;
         }
+        case Way::Redirect: {
+            const std::string head = "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\n\r\n";
+            sendAll(fd, head.data(), head.size(), false);
+            return;
+        }
         case Way::Dripping: {
             const std::string head = ok + "Content-Length: 1048576\r\n\r\n";
             if (!sendAll(fd, head.data(), head.size(), false))
@@ -131,6 +137,9 @@ struct HostileServer::Impl {
         }
         }
     }
+
+    // Listens on a free loopback port and serves on a thread of its own.
+    void start();
 
     void serve() {
         for (;;) {
@@ -145,9 +154,21 @@ struct HostileServer::Impl {
     }
 };
 
+HostileServer::HostileServer(const QByteArray& location) : d(std::make_unique<Impl>()) {
+    d->way = Way::Redirect;
+    d->dripIntervalMs = 0;
+    d->location = location.toStdString();
+    d->start();
+}
+
 HostileServer::HostileServer(Way way, int dripIntervalMs) : d(std::make_unique<Impl>()) {
     d->way = way;
     d->dripIntervalMs = dripIntervalMs;
+    d->start();
+}
+
+void HostileServer::Impl::start() {
+    Impl* d = this;
     if (::pipe2(d->wake, O_CLOEXEC) != 0)
         throw std::runtime_error("the hostile server could not make its pipe");
     d->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -161,7 +182,7 @@ HostileServer::HostileServer(Way way, int dripIntervalMs) : d(std::make_unique<I
         ::getsockname(d->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("the hostile server found no free loopback port");
     d->port = ntohs(address.sin_port);
-    d->thread = std::thread([this] { d->serve(); });
+    d->thread = std::thread([this] { serve(); });
 }
 
 HostileServer::~HostileServer() {
