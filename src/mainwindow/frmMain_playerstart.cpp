@@ -81,9 +81,10 @@ void errorRoad(std::exception_ptr error, const QString& title) {
     MsgBoxW(descriptionOf(error), MsgStyle::vbCritical, title);
 }
 
-// Shows a fresh player window in front and lets the waiting messages run.
-template <class Window> QPointer<Window> showFresh() {
+// Shows a fresh player window in front, connected to the main window, and lets the waiting messages run.
+template <class Window> QPointer<Window> showFresh(frmMain* main) {
     const QPointer<Window> player = new Window();
+    main->ConnectPlayerWindow(player);
     player->Show();
     player->raise();
     player->activateWindow();
@@ -187,6 +188,12 @@ void frmMain::ShowDiskError(const QString& line1, const QString& line2, const QS
     picDiskError->raise();
 }
 
+void frmMain::ConnectPlayerWindow(PlayerWindow* player) {
+    connect(player, &PlayerWindow::PlaybackError, this, &frmMain::ShowDiskError);
+    if (auto* wmp = qobject_cast<frmWMPPlayer*>(player))
+        connect(wmp, &frmWMPPlayer::MenuRequested, mnuControl, [this](const QPoint& at) { mnuControl->popup(at); });
+}
+
 void frmMain::picDiskErrorOK_Click() {
     picDiskError->hide();
 }
@@ -209,7 +216,7 @@ bool frmMain::PlayWithMediaPlayer() {
     ClosePlayerWindows(PlayersOrder::VlcFirst);
     try {
         DoEvents();
-        const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>();
+        const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>(this);
         if (!stillOpen(player))
             return false;
         player->WindowsMediaPlayer1->Stop();
@@ -244,10 +251,10 @@ bool frmMain::PlayWithVlc() {
     }
     ClosePlayerWindows(PlayersOrder::MediaPlayerFirst);
     try {
-        const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>();
+        const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>(this);
         if (!stillOpen(player))
             return false;
-        player->ToPlay();
+        player->ToPlay(lblmovie->Caption());
         CentreWatermarkOn(player);
         frmWater* water = Forms::use<frmWater>();
         water->Show();
