@@ -119,6 +119,27 @@ private slots:
         QCOMPARE(players_->errors, 0);
     }
 
+    // The blanks around the address are no part of it, for either player.
+    void blanksAroundTheAddressAreNoPartOfIt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Media Player") << "wmp";
+        QTest::newRow("VLC") << "vlc";
+    }
+    void blanksAroundTheAddressAreNoPartOfIt() {
+        QFETCH(QString, kind);
+        main_->lblmovie->setCaption(QStringLiteral("  ") + server_->url(QStringLiteral("/1234.mp4")) +
+                                    QLatin1Char(' '));
+        QVERIFY(start(kind));
+        if (kind == QLatin1String("vlc")) {
+            const QRegularExpression playing(QStringLiteral("^00:00:0[1-9] / 00:00:24$"));
+            QTRY_VERIFY_WITH_TIMEOUT(playing.match(Forms::find<frmTime>()->lblTime->Caption()).hasMatch(), 10000);
+        } else {
+            auto* player = Forms::find<frmWMPPlayer>()->findChild<QMediaPlayer*>();
+            QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
+        }
+        QCOMPARE(players_->errors, 0);
+    }
+
     void mediaPlayerPlaysThePartAndChangesSpeed() {
         main_->lblmovie->setCaption(server_->url(QStringLiteral("/1234.mp4")));
         QVERIFY(main_->PlayWithMediaPlayer());
@@ -209,7 +230,8 @@ private slots:
         main_->lblmovie->setCaption(address.startsWith(QLatin1Char('/')) ? server_->url(address) : address);
         const QString window =
             kind == QLatin1String("vlc") ? QStringLiteral("frmVLCPlayer") : QStringLiteral("frmWMPPlayer");
-        start(kind);
+        // Whatever the address, the start hands it over and succeeds; the player reports the failure.
+        QVERIFY(start(kind));
         QTRY_VERIFY_WITH_TIMEOUT(!IsFormLoaded(window), 10000);
         QVERIFY(main_->picDiskError->Visible());
         QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));

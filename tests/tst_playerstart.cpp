@@ -233,9 +233,9 @@ private slots:
         QVERIFY(start(inner));
     }
 
-    void aFailureReportedAtOnceEndsTheMediaPlayerStart() {
+    void aFailureReportedAtOnceStillStartsTheMediaPlayer() {
         // The player reports its failure while the start still waits: the window has gone and
-        // the error panel tells why; the start says the player did not start.
+        // the error panel tells why; the address was handed over, so the start succeeded.
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&watch] {
             frmWMPPlayer* w = Forms::find<frmWMPPlayer>();
@@ -246,7 +246,7 @@ private slots:
             }
         });
         watch.start(1);
-        QVERIFY(!main_->PlayWithMediaPlayer());
+        QVERIFY(main_->PlayWithMediaPlayer());
         QVERIFY(!IsFormLoaded(QStringLiteral("frmWMPPlayer")));
         QVERIFY(main_->picDiskError->Visible());
         QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));

@@ -224,11 +224,16 @@ bool frmMain::PlayWithMediaPlayer() {
         WaitSeconds(0.03f);
         if (!stillOpen(player))
             return false;
+        // A player that cannot open the address reports it with the error panel and closes its
+        // window, here or later: the address was handed over all the same, and the start succeeded.
+        bool playbackFailed = false;
+        const QMetaObject::Connection failed =
+            connect(player, &PlayerWindow::PlaybackError, this, [&playbackFailed] { playbackFailed = true; });
         player->WindowsMediaPlayer1->setURL(lblmovie->Caption());
         WaitSeconds(0.03f);
-        // A failure reported at once has closed the window already and shown the error panel.
+        disconnect(failed);
         if (!stillOpen(player))
-            return false;
+            return playbackFailed;
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {

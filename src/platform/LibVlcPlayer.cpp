@@ -387,7 +387,8 @@ void LibVlcPlayer::PlaylistPlay() {
     errorRaised_ = false;
     // Only a stream on the network is opened; libvlc would open a file or a device as well, and it
     // reports nothing for an empty address, and nothing when there is no window to draw in.
-    if (!PlayerComponents::IsNetworkStream(mrl_)) {
+    const QString address = PlayerComponents::StreamAddress(mrl_);
+    if (!PlayerComponents::IsNetworkStream(address)) {
         raiseError();
         return;
     }
@@ -398,7 +399,7 @@ void LibVlcPlayer::PlaylistPlay() {
         }
         api_->player_set_xwindow(player_, static_cast<uint32_t>(surface_->winId()));
     }
-    libvlc_media_t* media = api_->media_new_location(instance_, mrl_.toUtf8().constData());
+    libvlc_media_t* media = api_->media_new_location(instance_, address.toUtf8().constData());
     if (!media) {
         raiseError();
         return;
