@@ -225,6 +225,8 @@ public:
     // and the right-button menu over the Media Player's video to mnuControl. The start routines
     // call it for every window they show.
     void ConnectPlayerWindow(PlayerWindow* player);
+    // The error panel when the client's own player module is missing, for either player.
+    void ShowPlayerModuleMissing();
     void picDiskErrorOK_Click();
     void lblDiskErrorOK_Click();
 

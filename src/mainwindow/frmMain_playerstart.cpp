@@ -4,6 +4,7 @@
 #include "platform/Captions.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
 #include "platform/Screen.h"
@@ -49,18 +50,23 @@ PictureBox* captionedButton(QWidget* parent, const QString& name, double left, d
     return b;
 }
 
+enum class Probe { Made, PlayerMissing, ModuleMissing };
+
 // Loads the player's test window, which makes one player control, and unloads it at once: whether
-// the player can be made on this computer. Nothing of it stays behind.
-template <class TestWindow> bool PlayerCanBeMade() {
+// the player can be made on this computer, and if not, whether the player itself or the client's
+// own player module is missing. Nothing of it stays behind.
+template <class TestWindow> Probe ProbePlayer() {
     auto* probe = new TestWindow();
-    bool made = true;
+    Probe result = Probe::Made;
     try {
         probe->Load();
+    } catch (const PlayerModuleMissing&) {
+        result = Probe::ModuleMissing;
     } catch (...) {
-        made = false;
+        result = Probe::PlayerMissing;
     }
     resumeNext([probe] { probe->Unload(); });
-    return made;
+    return result;
 }
 
 // The text of whatever a start raised.
@@ -194,6 +200,12 @@ void frmMain::ConnectPlayerWindow(PlayerWindow* player) {
         connect(wmp, &frmWMPPlayer::MenuRequested, mnuControl, [this](const QPoint& at) { mnuControl->popup(at); });
 }
 
+void frmMain::ShowPlayerModuleMissing() {
+    // VLC's packages would not help: the client's own part that plays is missing.
+    ShowDiskError(QStringLiteral("無法啟動播放器"), QStringLiteral("本程式的播放元件不見了"),
+                  QStringLiteral("請重新安裝本程式"));
+}
+
 void frmMain::picDiskErrorOK_Click() {
     picDiskError->hide();
 }
@@ -206,10 +218,16 @@ bool frmMain::PlayWithMediaPlayer() {
     const RunOnce once(startingPlayer_);
     if (once.refused())
         return false;
-    if (!PlayerCanBeMade<frmTestWMP>()) {
+    const Probe probe = ProbePlayer<frmTestWMP>();
+    if (probe == Probe::ModuleMissing) {
+        resumeNext([this] { ShowPlayerModuleMissing(); });
+        return false;
+    }
+    if (probe == Probe::PlayerMissing) {
+        // What the Media Player needs on this computer: Qt Multimedia with its GStreamer backend.
         resumeNext([this] {
-            ShowDiskError(QStringLiteral("無法啟動 Media Player"), QStringLiteral("請到控制台 --> 解除安裝程式"),
-                          QStringLiteral("開啟或關閉Windows功能進行設定"));
+            ShowDiskError(QStringLiteral("無法啟動 Media Player"), QStringLiteral("請安裝 libqt6multimedia6 與"),
+                          QStringLiteral("gstreamer1.0-plugins-good 套件"));
         });
         return false;
     }
@@ -247,7 +265,12 @@ bool frmMain::PlayWithVlc() {
     const RunOnce once(startingPlayer_);
     if (once.refused())
         return false;
-    if (!PlayerCanBeMade<frmTestVLC>()) {
+    const Probe probe = ProbePlayer<frmTestVLC>();
+    if (probe == Probe::ModuleMissing) {
+        resumeNext([this] { ShowPlayerModuleMissing(); });
+        return false;
+    }
+    if (probe == Probe::PlayerMissing) {
         resumeNext([this] {
             picDiskVLCSetup->show();
             picDiskVLCSetup->raise();
