@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -271,6 +272,16 @@ public:
 };
 } // namespace
 
+// One libvlc instance for each set of options, made at the first control that needs it and kept
+// for the process: making one loads and scans the plugins (tens of milliseconds), which the controls
+// made after it, the start's probe and the window's own player, then do not pay again. Its log
+// reaches every control that lives on it.
+struct LibVlcInstance {
+    libvlc_instance_t* instance = nullptr;
+    QMutex mutex;
+    QSet<LibVlcPlayer*> players;
+};
+
 // libvlc calls these on threads of its own.
 struct LibVlcCallbacks {
     static void onEvent(const libvlc_event_t* event, void* opaque);
@@ -298,25 +309,46 @@ QStringList LibVlcPlayer::instanceOptions() {
     return options;
 }
 
-LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
-    if (!api_)
-        throw VlcPlayerCannotBeCreated();
-    const QStringList options = instanceOptions();
+namespace {
+// The instance of the library for the options, made when first asked for; nullptr when libvlc
+// cannot start.
+LibVlcInstance* sharedInstance(const std::shared_ptr<const LibVlcApi>& api, const QStringList& options) {
+    static QMutex mutex;
+    static QHash<QString, LibVlcInstance*> made;
+    QMutexLocker lock(&mutex);
+    const QString key = QString::number(reinterpret_cast<quintptr>(api.get())) + options.join(QLatin1Char('\n'));
+    if (LibVlcInstance* shared = made.value(key))
+        return shared;
     QList<QByteArray> bytes;
     std::vector<const char*> argv;
     for (const QString& o : options)
         bytes << o.toUtf8();
     for (const QByteArray& b : bytes)
         argv.push_back(b.constData());
-    instance_ = api_->new_(static_cast<int>(argv.size()), argv.data());
-    if (!instance_)
+    libvlc_instance_t* instance = api->new_(static_cast<int>(argv.size()), argv.data());
+    if (!instance)
+        return nullptr;
+    auto* shared = new LibVlcInstance;
+    shared->instance = instance;
+    api->log_set(instance, &LibVlcCallbacks::onLog, shared);
+    made.insert(key, shared);
+    return shared;
+}
+} // namespace
+
+LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
+    if (!api_)
         throw VlcPlayerCannotBeCreated();
-    api_->log_set(instance_, &LibVlcCallbacks::onLog, this);
+    shared_ = sharedInstance(api_, instanceOptions());
+    if (!shared_)
+        throw VlcPlayerCannotBeCreated();
+    instance_ = shared_->instance;
     player_ = api_->player_new(instance_);
-    if (!player_) {
-        api_->log_unset(instance_);
-        api_->release(instance_);
+    if (!player_)
         throw VlcPlayerCannotBeCreated();
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->players.insert(this);
     }
     api_->video_set_mouse_input(player_, 0);
     api_->video_set_key_input(player_, 0);
@@ -335,10 +367,13 @@ LibVlcPlayer::~LibVlcPlayer() {
     libvlc_event_manager_t* events = api_->player_event_manager(player_);
     for (int type : kEvents)
         api_->event_detach(events, type, &LibVlcCallbacks::onEvent, this);
-    api_->log_unset(instance_);
+    {
+        // A log message being handled holds the lock: none reaches this control afterwards.
+        QMutexLocker lock(&shared_->mutex);
+        shared_->players.remove(this);
+    }
     api_->player_stop(player_);
     api_->player_release(player_);
-    api_->release(instance_);
     PlayerComponents::ReleaseFreedMemory();
 }
 
@@ -360,8 +395,12 @@ void LibVlcCallbacks::onLog(void* opaque, int level, const libvlc_log_t*, const 
     char text[512];
     std::vsnprintf(text, sizeof text, fmt, args);
     // libvlc plays on without a picture when no video output can be made; the student must hear of it.
-    if (std::strstr(text, "video output creation failed"))
-        static_cast<LibVlcPlayer*>(opaque)->raiseError();
+    if (!std::strstr(text, "video output creation failed"))
+        return;
+    auto* shared = static_cast<LibVlcInstance*>(opaque);
+    QMutexLocker lock(&shared->mutex);
+    for (LibVlcPlayer* player : std::as_const(shared->players))
+        player->raiseError();
 }
 
 void LibVlcPlayer::raiseError() {
