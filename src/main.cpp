@@ -1,14 +1,25 @@
 #include "Entry.h"
+#include "platform/DesktopEntry.h"
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
     // Nothing is read from the command line, Qt's own options included: Qt gets the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
+    // The window class (WM_CLASS "kestrova", "kestrova") comes from the application name, which the
+    // desktop entry names in StartupWMClass; the entry's own name is the desktop file name. Taskbars
+    // and docks tie the running windows to the launcher by either.
     QApplication::setApplicationName(QStringLiteral("kestrova"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.vorlix.Kestrova"));
+    tieWindowsToDesktopEntry();
+    // The launcher's icon from the installed icon theme, in every size it holds; the built-in picture
+    // where the program runs uninstalled.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("kestrova"), QIcon(QStringLiteral(":/pictures/icon.png"))));
     // The program ends when its last window is unloaded, hidden ones included.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutions();
