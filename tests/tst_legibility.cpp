@@ -118,8 +118,11 @@ private slots:
         QTest::newRow("playback") << QStringList{QStringLiteral("播放發生錯誤"), QStringLiteral("請改用其他播放器播放"),
                                                  QString()};
         QTest::newRow("no Media Player") << QStringList{QStringLiteral("無法啟動 Media Player"),
-                                                        QStringLiteral("請到控制台 --> 解除安裝程式"),
-                                                        QStringLiteral("開啟或關閉Windows功能進行設定")};
+                                                        QStringLiteral("請安裝 libqt6multimedia6 與"),
+                                                        QStringLiteral("gstreamer1.0-plugins-good 套件")};
+        QTest::newRow("no player module")
+            << QStringList{QStringLiteral("無法啟動播放器"), QStringLiteral("本程式的播放元件不見了"),
+                           QStringLiteral("請重新安裝本程式")};
     }
     void playerErrorLinesShowWhole() {
         QFETCH(QStringList, lines);

@@ -17,7 +17,10 @@
 
 #include <QMediaPlayer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using Module1::IsFormLoaded;
 
@@ -36,6 +39,31 @@ public:
         return p;
     }
     int errors = 0;
+};
+
+// A folder of this computer with a playable clip in it, watched for anything that opens either.
+class WatchedFolder {
+public:
+    WatchedFolder() {
+        copied_ = QFile::copy(qEnvironmentVariable("KESTROVA_TEST_DATA") + QStringLiteral("/sample.mp4"), clip());
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        watching_ = inotify_add_watch(fd_, QFile::encodeName(dir_.path()).constData(), IN_OPEN | IN_ACCESS) >= 0;
+    }
+    bool ready() const { return copied_ && watching_; }
+    ~WatchedFolder() { close(fd_); }
+    QString path() const { return dir_.path(); }
+    QString clip() const { return dir_.filePath(QStringLiteral("canary.mp4")); }
+    // Whether anything opened or read the folder or the clip since the watch began.
+    bool touched() const {
+        char events[4096];
+        return read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool copied_ = false;
+    bool watching_ = false;
+    int fd_ = -1;
 };
 } // namespace
 
@@ -88,6 +116,27 @@ private slots:
         QTest::mouseClick(vlc->cmdSMSClose, Qt::LeftButton);
         QVERIFY(!IsFormLoaded(QStringLiteral("frmVLCPlayer")));
         QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
+        QCOMPARE(players_->errors, 0);
+    }
+
+    // The blanks around the address are no part of it, for either player.
+    void blanksAroundTheAddressAreNoPartOfIt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Media Player") << "wmp";
+        QTest::newRow("VLC") << "vlc";
+    }
+    void blanksAroundTheAddressAreNoPartOfIt() {
+        QFETCH(QString, kind);
+        main_->lblmovie->setCaption(QStringLiteral("  ") + server_->url(QStringLiteral("/1234.mp4")) +
+                                    QLatin1Char(' '));
+        QVERIFY(start(kind));
+        if (kind == QLatin1String("vlc")) {
+            const QRegularExpression playing(QStringLiteral("^00:00:0[1-9] / 00:00:24$"));
+            QTRY_VERIFY_WITH_TIMEOUT(playing.match(Forms::find<frmTime>()->lblTime->Caption()).hasMatch(), 10000);
+        } else {
+            auto* player = Forms::find<frmWMPPlayer>()->findChild<QMediaPlayer*>();
+            QTRY_VERIFY_WITH_TIMEOUT(player->position() > 500, 10000);
+        }
         QCOMPARE(players_->errors, 0);
     }
 
@@ -181,7 +230,8 @@ private slots:
         main_->lblmovie->setCaption(address.startsWith(QLatin1Char('/')) ? server_->url(address) : address);
         const QString window =
             kind == QLatin1String("vlc") ? QStringLiteral("frmVLCPlayer") : QStringLiteral("frmWMPPlayer");
-        start(kind);
+        // Whatever the address, the start hands it over and succeeds; the player reports the failure.
+        QVERIFY(start(kind));
         QTRY_VERIFY_WITH_TIMEOUT(!IsFormLoaded(window), 10000);
         QVERIFY(main_->picDiskError->Visible());
         QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));
@@ -190,6 +240,41 @@ private slots:
         QVERIFY(!IsFormLoaded(QStringLiteral("frmTime")));
         QVERIFY(!IsFormLoaded(QStringLiteral("frmWater")));
         QTest::qWait(300);
+        QCOMPARE(players_->errors, 1);
+        QVERIFY(box.shown().isEmpty());
+    }
+
+    // The media host's answer redirects the player to this computer: nothing there is opened, and
+    // the player reports the error as for any address it cannot play.
+    void aRedirectToThisComputerOpensNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("location"); // %1 stands for the watched folder
+        for (const char* kind : {"vlc", "wmp"}) {
+            const QString name = QLatin1String(kind) == QLatin1String("vlc") ? "VLC" : "Media Player";
+            QTest::newRow(qPrintable(name + ", a local file")) << kind << "file://%1/canary.mp4";
+            QTest::newRow(qPrintable(name + ", a path")) << kind << "%1/canary.mp4";
+            QTest::newRow(qPrintable(name + ", a folder")) << kind << "file://%1";
+            QTest::newRow(qPrintable(name + ", a folder by its own scheme")) << kind << "directory://%1";
+            QTest::newRow(qPrintable(name + ", a device")) << kind << "v4l2://%1/canary.mp4";
+        }
+    }
+    void aRedirectToThisComputerOpensNothing() {
+        QFETCH(QString, kind);
+        QFETCH(QString, location);
+        FakeMessageBox box;
+        WatchedFolder folder;
+        QVERIFY(folder.ready());
+        HostileServer media(location.arg(folder.path()).toUtf8());
+        main_->lblmovie->setCaption(media.url(QStringLiteral("/1234.mp4")));
+        const QString window =
+            kind == QLatin1String("vlc") ? QStringLiteral("frmVLCPlayer") : QStringLiteral("frmWMPPlayer");
+        start(kind);
+        QTRY_VERIFY_WITH_TIMEOUT(!IsFormLoaded(window), 10000);
+        QVERIFY(media.requests() > 0);
+        QVERIFY(main_->picDiskError->Visible());
+        QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));
+        QTest::qWait(300);
+        QVERIFY2(!folder.touched(), "the player opened a file of this computer");
         QCOMPARE(players_->errors, 1);
         QVERIFY(box.shown().isEmpty());
     }

@@ -42,7 +42,7 @@ void addAddressesThatAreNoStream() {
     QTest::newRow("a camera") << QStringLiteral("v4l2:///dev/video0");
     QTest::newRow("the screen") << QStringLiteral("screen://");
     QTest::newRow("http without a host") << QStringLiteral("http:///etc/passwd");
-    QTest::newRow("a blank before") << QLatin1Char(' ') + sampleUrl();
+    QTest::newRow("a blank before a local file") << QLatin1Char(' ') + QUrl::fromLocalFile(samplePath()).toString();
     QTest::newRow("empty") << QString();
 }
 
@@ -77,7 +77,10 @@ private slots:
         QTest::newRow("ftp") << "ftp://127.0.0.1/12.mp4" << false;
         QTest::newRow("no host") << "http:///etc/passwd" << false;
         QTest::newRow("a path") << "/etc/passwd" << false;
-        QTest::newRow("a blank before") << " http://127.0.0.1/12.mp4" << false;
+        QTest::newRow("blanks around") << "  http://127.0.0.1/12.mp4 " << true;
+        QTest::newRow("a blank before a file") << " file:///etc/passwd" << false;
+        QTest::newRow("a tab before") << "\thttp://127.0.0.1/12.mp4" << false;
+        QTest::newRow("blanks only") << "   " << false;
         QTest::newRow("a stream named in a query") << "file:///etc/passwd?x=http://127.0.0.1/" << false;
         QTest::newRow("empty") << "" << false;
     }

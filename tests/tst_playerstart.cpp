@@ -8,6 +8,8 @@
 #include "platform/BuildSettings.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/Modules.h"
+#include "platform/PlayerComponents.h"
 #include "platform/Screen.h"
 #include "playback/frmTime.h"
 #include "playback/frmVLCPlayer.h"
@@ -15,6 +17,8 @@
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
 
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -196,9 +200,35 @@ private slots:
             QVERIFY(!main_->picDiskVLCSetup->Visible());
             QVERIFY(main_->picDiskError->Visible());
             QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("無法啟動 Media Player"));
-            QCOMPARE(main_->lblDiskError2->Caption(), QStringLiteral("請到控制台 --> 解除安裝程式"));
-            QCOMPARE(main_->lblDiskError3->Caption(), QStringLiteral("開啟或關閉Windows功能進行設定"));
+            QCOMPARE(main_->lblDiskError2->Caption(), QStringLiteral("請安裝 libqt6multimedia6 與"));
+            QCOMPARE(main_->lblDiskError3->Caption(), QStringLiteral("gstreamer1.0-plugins-good 套件"));
         }
+    }
+
+    // Without the client's own player module neither player can be made: the error panel says so,
+    // for VLC too, whose packages would not help.
+    void aMissingPlayerModuleShowsTheErrorPanel_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Media Player") << "wmp";
+        QTest::newRow("VLC") << "vlc";
+    }
+    void aMissingPlayerModuleShowsTheErrorPanel() {
+        QFETCH(QString, kind);
+        FakeMessageBox box;
+        QTemporaryDir empty;
+        PlayerComponents::install(nullptr);
+        Modules::setFolder(empty.path());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^kestrova: cannot load ")));
+        const bool started = start(kind);
+        Modules::setFolder({});
+        QVERIFY(!started);
+        QVERIFY(!main_->picDiskVLCSetup->Visible());
+        QVERIFY(main_->picDiskError->Visible());
+        QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("無法啟動播放器"));
+        QCOMPARE(main_->lblDiskError2->Caption(), QStringLiteral("本程式的播放元件不見了"));
+        QCOMPARE(main_->lblDiskError3->Caption(), QStringLiteral("請重新安裝本程式"));
+        QCOMPARE(playerWindowsLoaded(), 0);
+        QVERIFY(box.shown().isEmpty());
     }
 
     void aWindowThatCannotStartTakesTheErrorRoad_data() {
@@ -257,9 +287,9 @@ private slots:
         QVERIFY(start(inner));
     }
 
-    void aFailureReportedAtOnceEndsTheMediaPlayerStart() {
+    void aFailureReportedAtOnceStillStartsTheMediaPlayer() {
         // The player reports its failure while the start still waits: the window has gone and
-        // the error panel tells why; the start says the player did not start.
+        // the error panel tells why; the address was handed over, so the start succeeded.
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&watch] {
             frmWMPPlayer* w = Forms::find<frmWMPPlayer>();
@@ -270,7 +300,7 @@ private slots:
             }
         });
         watch.start(1);
-        QVERIFY(!main_->PlayWithMediaPlayer());
+        QVERIFY(main_->PlayWithMediaPlayer());
         QVERIFY(!IsFormLoaded(QStringLiteral("frmWMPPlayer")));
         QVERIFY(main_->picDiskError->Visible());
         QCOMPARE(main_->lblDiskError1->Caption(), QStringLiteral("播放發生錯誤"));

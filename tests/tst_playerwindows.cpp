@@ -43,15 +43,18 @@ struct Player {
     }
 };
 
-Player openPlayer(const QString& kind) {
+// Opened as the start routines open it: connected to the main window, then shown.
+Player openPlayer(frmMain* main, const QString& kind) {
     Player p;
     if (kind == QLatin1String("wmp")) {
         auto* w = new frmWMPPlayer();
+        main->ConnectPlayerWindow(w);
         w->Show();
         p.window = w;
         p.wmp = qobject_cast<FakeMediaPlayer*>(w->WindowsMediaPlayer1);
     } else {
         auto* w = new frmVLCPlayer();
+        main->ConnectPlayerWindow(w);
         w->Show();
         p.window = w;
         p.vlc = qobject_cast<FakeVlcPlugin*>(w->VLC1);
@@ -93,7 +96,7 @@ private slots:
     void windowsFillTheScreenWithoutBorder_data() { addKinds(); }
     void windowsFillTheScreenWithoutBorder() {
         QFETCH(QString, kind);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         QWidget* w = p.window;
         QVERIFY(w->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(w->windowFlags() & Qt::Tool); // no taskbar button
@@ -109,7 +112,7 @@ private slots:
     }
 
     void mediaPlayerLiesBelowTheButtons() {
-        const Player p = openPlayer(QStringLiteral("wmp"));
+        const Player p = openPlayer(main_, QStringLiteral("wmp"));
         QCOMPARE(p.wmp->Left(), 0.0);
         QCOMPARE(p.wmp->Top(), 400.0);
         QCOMPARE(p.wmp->Width(), p.window->Width() - 200);
@@ -117,7 +120,7 @@ private slots:
     }
 
     void vlcWindowMakesItsPlayerAndTimeWindow() {
-        const Player p = openPlayer(QStringLiteral("vlc"));
+        const Player p = openPlayer(main_, QStringLiteral("vlc"));
         auto* w = static_cast<frmVLCPlayer*>(p.window);
         QCOMPARE(p.vlc->objectName(), QStringLiteral("txtName"));
         QVERIFY(!p.vlc->fullscreenEnabled);
@@ -140,9 +143,8 @@ private slots:
     }
 
     void toPlayHandsOverTheAddressAsItCame() {
-        main_->lblmovie->setCaption(QStringLiteral(" abc def "));
-        const Player p = openPlayer(QStringLiteral("vlc"));
-        static_cast<frmVLCPlayer*>(p.window)->ToPlay();
+        const Player p = openPlayer(main_, QStringLiteral("vlc"));
+        static_cast<frmVLCPlayer*>(p.window)->ToPlay(QStringLiteral(" abc def "));
         QCOMPARE(p.calls(), (QStringList{QStringLiteral("add: abc def "), QStringLiteral("play")}));
     }
 
@@ -173,7 +175,7 @@ private slots:
         QFETCH(bool, up);
         QFETCH(QString, text);
         QFETCH(QStringList, calls);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         p.setRate(rate);
         QTest::mouseClick(up ? p.window->cmdSpeedUp : p.window->cmdSpeedDown, Qt::LeftButton);
         QCOMPARE(p.window->txtRate->Text(), text);
@@ -204,7 +206,7 @@ private slots:
     void rateTextShowsWhatThePlayerReports_data() { addKinds(); }
     void rateTextShowsWhatThePlayerReports() {
         QFETCH(QString, kind);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         p.setAccept([](double) { return 1.5; });
         QTest::mouseClick(p.window->cmdSpeedDown, Qt::LeftButton);
         QCOMPARE(p.window->txtRate->Text(), QStringLiteral("1.5x"));
@@ -214,7 +216,7 @@ private slots:
     void aPlayerInTroubleEndsTheClickQuietly() {
         QFETCH(QString, kind);
         FakeMessageBox box;
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         p.setFailRate(true);
         QTest::mouseClick(p.window->cmdSpeedUp, Qt::LeftButton);
         QTest::mouseClick(p.window->cmdSpeedDown, Qt::LeftButton);
@@ -269,7 +271,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(double, length);
         QFETCH(QString, text);
-        const Player p = openPlayer(QStringLiteral("vlc"));
+        const Player p = openPlayer(main_, QStringLiteral("vlc"));
         p.vlc->length = length;
         emit p.vlc->MediaPlayerTimeChanged(position);
         QCOMPARE(Forms::find<frmTime>()->lblTime->Caption(), text);
@@ -279,7 +281,7 @@ private slots:
     void playbackErrorClosesTheWindowAndShowsThePanel() {
         QFETCH(QString, kind);
         FakeMessageBox box;
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         const QString name = p.window->Name();
         Forms::use<frmWater>()->Show();
         p.raiseError();
@@ -302,7 +304,7 @@ private slots:
     void closeButtonStopsThePlayerAndTakesTheOverlays() {
         QFETCH(QString, kind);
         QFETCH(QStringList, calls);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         const QPointer<QObject> control = p.wmp ? static_cast<QObject*>(p.wmp) : p.vlc;
         p.window->Timer1->setEnabled(true);
         Forms::use<frmWater>()->Show();
@@ -320,7 +322,7 @@ private slots:
     // Closing the VLC window stops the player and its timer first, then lets the waiting messages
     // run (a time event there still finds both overlays loaded), and unloads the overlays last.
     void vlcUnloadStopsFirstAndTakesTheOverlaysLast() {
-        const Player p = openPlayer(QStringLiteral("vlc"));
+        const Player p = openPlayer(main_, QStringLiteral("vlc"));
         p.window->Timer1->setEnabled(true);
         Forms::use<frmWater>()->Show();
         bool dispatched = false, timerThen = true, waterThen = false, timeThen = false;
@@ -345,7 +347,7 @@ private slots:
     void noEventReachesAClosedWindow_data() { addKinds(); }
     void noEventReachesAClosedWindow() {
         QFETCH(QString, kind);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         const QPointer<QObject> control = p.wmp ? static_cast<QObject*>(p.wmp) : p.vlc;
         p.window->Unload();
         QVERIFY(control); // still on its way out
@@ -359,7 +361,7 @@ private slots:
     void timerKeepsTheWatermarkOverTheWindow_data() { addKinds(); }
     void timerKeepsTheWatermarkOverTheWindow() {
         QFETCH(QString, kind);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         Forms::unload<frmWater>(); // the student closed it
         emit p.window->Timer1->Tick();
         frmWater* water = Forms::find<frmWater>();
@@ -373,7 +375,7 @@ private slots:
     }
 
     void mediaPlayerLeavesItsOwnFullScreen() {
-        const Player p = openPlayer(QStringLiteral("wmp"));
+        const Player p = openPlayer(main_, QStringLiteral("wmp"));
         p.wmp->fullScreen = true;
         emit p.wmp->StatusChange();
         QVERIFY(!p.wmp->fullScreen);
@@ -392,7 +394,7 @@ private slots:
     void rightButtonShowsTheMenuThatDoesNothing() {
         QFETCH(int, button);
         QFETCH(bool, menu);
-        const Player p = openPlayer(QStringLiteral("wmp"));
+        const Player p = openPlayer(main_, QStringLiteral("wmp"));
         emit p.wmp->MouseDown(button, 0, 1500, 1500);
         QCOMPARE(main_->mnuControl->isVisible(), menu);
         QCOMPARE(main_->mnuControl->title(), QStringLiteral("選項"));

@@ -3,12 +3,12 @@
 #include "mainwindow/TenantTable.h"
 #include "platform/Controls.h"
 #include "platform/Forms.h"
-#include "playback/PlayerHost.h"
 
 #include <array>
 #include <exception>
 
 class QMenu;
+class PlayerWindow;
 namespace TenantTable {
 struct Skin;
 }
@@ -25,7 +25,7 @@ struct ClassKey;
 // panel and the movie request), frmMain_playerstart.cpp (the player start and its error panel), frmMain_vlcsetup.cpp
 // (the VLC player's packages), frmMain_leaving.cpp (the ways out and the session limits),
 // frmMain_layout.cpp (the layout) and frmMain_skins.cpp (the skins and the press and release).
-class frmMain : public Form, public PlayerHost {
+class frmMain : public Form {
     Q_OBJECT
 public:
     frmMain();
@@ -225,10 +225,13 @@ public:
     bool PlayWithMediaPlayer();
     bool PlayWithVlc();
     // Fills the three lines of the player error panel and shows it.
-    void ShowDiskError(const QString& line1, const QString& line2, const QString& line3) override;
-    // What the player windows read: the media address of lblmovie and the menu mnuControl.
-    QString MovieAddress() const override { return lblmovie->Caption(); }
-    QMenu* ControlMenu() const override { return mnuControl; }
+    void ShowDiskError(const QString& line1, const QString& line2, const QString& line3);
+    // Connects what a player window tells to this window: its playback error to the error panel,
+    // and the right-button menu over the Media Player's video to mnuControl. The start routines
+    // call it for every window they show.
+    void ConnectPlayerWindow(PlayerWindow* player);
+    // The error panel when the client's own player module is missing, for either player.
+    void ShowPlayerModuleMissing();
     void picDiskErrorOK_Click();
     void lblDiskErrorOK_Click();
 

@@ -4,6 +4,7 @@
 #include "platform/Captions.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
 #include "platform/Screen.h"
@@ -49,18 +50,23 @@ PictureBox* captionedButton(QWidget* parent, const QString& name, double left, d
     return b;
 }
 
+enum class Probe { Made, PlayerMissing, ModuleMissing };
+
 // Loads the player's test window, which makes one player control, and unloads it at once: whether
-// the player can be made on this computer. Nothing of it stays behind.
-template <class TestWindow> bool PlayerCanBeMade() {
+// the player can be made on this computer, and if not, whether the player itself or the client's
+// own player module is missing. Nothing of it stays behind.
+template <class TestWindow> Probe ProbePlayer() {
     auto* probe = new TestWindow();
-    bool made = true;
+    Probe result = Probe::Made;
     try {
         probe->Load();
+    } catch (const PlayerModuleMissing&) {
+        result = Probe::ModuleMissing;
     } catch (...) {
-        made = false;
+        result = Probe::PlayerMissing;
     }
     resumeNext([probe] { probe->Unload(); });
-    return made;
+    return result;
 }
 
 // The text of whatever a start raised.
@@ -81,10 +87,11 @@ void errorRoad(std::exception_ptr error, const QString& title) {
     MsgBoxW(descriptionOf(error), MsgStyle::vbCritical, title);
 }
 
-// Shows a fresh player window in front and lets the waiting messages run. Null when the main
-// window went meanwhile.
-template <class Window> QPointer<Window> showFresh() {
+// Shows a fresh player window in front, connected to the main window, and lets the waiting
+// messages run. Null when the main window went meanwhile.
+template <class Window> QPointer<Window> showFresh(frmMain* main) {
     const QPointer<Window> player = new Window();
+    main->ConnectPlayerWindow(player);
     player->Show();
     player->raise();
     player->activateWindow();
@@ -189,6 +196,18 @@ void frmMain::ShowDiskError(const QString& line1, const QString& line2, const QS
     picDiskError->raise();
 }
 
+void frmMain::ConnectPlayerWindow(PlayerWindow* player) {
+    Forms::onEvent(player, &PlayerWindow::PlaybackError, this, &frmMain::ShowDiskError);
+    if (auto* wmp = qobject_cast<frmWMPPlayer*>(player))
+        Forms::onEvent(wmp, &frmWMPPlayer::MenuRequested, this, [this](const QPoint& at) { mnuControl->popup(at); });
+}
+
+void frmMain::ShowPlayerModuleMissing() {
+    // VLC's packages would not help: the client's own part that plays is missing.
+    ShowDiskError(QStringLiteral("無法啟動播放器"), QStringLiteral("本程式的播放元件不見了"),
+                  QStringLiteral("請重新安裝本程式"));
+}
+
 void frmMain::picDiskErrorOK_Click() {
     picDiskError->hide();
 }
@@ -201,10 +220,16 @@ bool frmMain::PlayWithMediaPlayer() {
     const RunOnce once(startingPlayer_);
     if (once.refused())
         return false;
-    if (!PlayerCanBeMade<frmTestWMP>()) {
+    const Probe probe = ProbePlayer<frmTestWMP>();
+    if (probe == Probe::ModuleMissing) {
+        resumeNext([this] { ShowPlayerModuleMissing(); });
+        return false;
+    }
+    if (probe == Probe::PlayerMissing) {
+        // What the Media Player needs on this computer: Qt Multimedia with its GStreamer backend.
         resumeNext([this] {
-            ShowDiskError(QStringLiteral("無法啟動 Media Player"), QStringLiteral("請到控制台 --> 解除安裝程式"),
-                          QStringLiteral("開啟或關閉Windows功能進行設定"));
+            ShowDiskError(QStringLiteral("無法啟動 Media Player"), QStringLiteral("請安裝 libqt6multimedia6 與"),
+                          QStringLiteral("gstreamer1.0-plugins-good 套件"));
         });
         return false;
     }
@@ -213,17 +238,25 @@ bool frmMain::PlayWithMediaPlayer() {
     try {
         if (!DoEvents())
             return false;
-        const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>();
+        const QPointer<frmWMPPlayer> player = showFresh<frmWMPPlayer>(this);
         if (!stillOpen(player))
             return false;
         player->WindowsMediaPlayer1->Stop();
         player->WindowsMediaPlayer1->Close();
         if (!WaitSeconds(0.03f) || !stillOpen(player))
             return false;
+        // A player that cannot open the address reports it with the error panel and closes its
+        // window, here or later: the address was handed over all the same, and the start succeeded.
+        bool playbackFailed = false;
+        const QMetaObject::Connection failed =
+            connect(player, &PlayerWindow::PlaybackError, this, [&playbackFailed] { playbackFailed = true; });
         player->WindowsMediaPlayer1->setURL(lblmovie->Caption());
-        // A failure reported at once has closed the window already and shown the error panel.
-        if (!WaitSeconds(0.03f) || !stillOpen(player))
+        const bool loaded = WaitSeconds(0.03f);
+        disconnect(failed);
+        if (!loaded)
             return false;
+        if (!stillOpen(player))
+            return playbackFailed;
         player->Timer1->setEnabled(true);
         return true;
     } catch (...) {
@@ -236,7 +269,12 @@ bool frmMain::PlayWithVlc() {
     const RunOnce once(startingPlayer_);
     if (once.refused())
         return false;
-    if (!PlayerCanBeMade<frmTestVLC>()) {
+    const Probe probe = ProbePlayer<frmTestVLC>();
+    if (probe == Probe::ModuleMissing) {
+        resumeNext([this] { ShowPlayerModuleMissing(); });
+        return false;
+    }
+    if (probe == Probe::PlayerMissing) {
         resumeNext([this] {
             picDiskVLCSetup->show();
             picDiskVLCSetup->raise();
@@ -246,10 +284,10 @@ bool frmMain::PlayWithVlc() {
     if (!ClosePlayerWindows(PlayersOrder::MediaPlayerFirst))
         return false;
     try {
-        const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>();
+        const QPointer<frmVLCPlayer> player = showFresh<frmVLCPlayer>(this);
         if (!stillOpen(player))
             return false;
-        player->ToPlay();
+        player->ToPlay(lblmovie->Caption());
         CentreWatermarkOn(player);
         frmWater* water = Forms::use<frmWater>();
         water->Show();

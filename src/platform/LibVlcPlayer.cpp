@@ -3,17 +3,28 @@
 #include "platform/PlayerModule.h"
 #include "platform/VbError.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
 #include <QResizeEvent>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
+#include <link.h>
 #include <string>
+#include <unistd.h>
 #include <vlc/vlc.h>
 
 // The functions of libvlc that the player uses, looked up in the library at run time.
@@ -50,11 +61,151 @@ template <class F> bool resolve(void* handle, const char* name, F& fn) {
     return fn != nullptr;
 }
 
+// libvlc's core, which finds its plugins in the folder "vlc/plugins" beside its own file.
+constexpr char kCoreName[] = "libvlccore.so.9";
+
+// Plugin folders taken whole: what demuxes, decodes, filters and shows a stream. Left out are the
+// folders of modules that read or write this computer's files and devices or talk to the desktop:
+// interfaces, services discovery, scripts, logs, stream output, key stores and meta data readers.
+constexpr const char* kWholeFolders[] = {
+    "audio_filter",  "audio_mixer",   "audio_output", "codec", "demux",        "misc",         "packetizer",  "spu",
+    "stream_filter", "text_renderer", "vaapi",        "vdpau", "video_chroma", "video_filter", "video_output"};
+// The only access modules: streams on the network, by http, https, rtsp and mms. Every address
+// libvlc opens goes through an access module of its scheme, the first one as well as those that an
+// answer redirects it to or a playlist or manifest in a stream names; with no module for files,
+// folders, devices or anything else, those addresses cannot be opened.
+constexpr const char* kAccessModules[] = {"libhttp_plugin.so", "libhttps_plugin.so", "libaccess_mms_plugin.so",
+                                          "libaccess_realrtsp_plugin.so"};
+
+// The file a loaded library came from.
+QString loadedFile(void* handle) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return QString();
+    return QFileInfo(QFile::decodeName(map->l_name)).canonicalFilePath();
+}
+
+// The system's libvlc core, found as the loader finds it; empty when it is not installed.
+QString systemCore() {
+    void* probe = dlopen(kCoreName, RTLD_LAZY | RTLD_LOCAL);
+    if (!probe)
+        return QString();
+    const QString file = loadedFile(probe);
+    dlclose(probe);
+    return file;
+}
+
+// Links every plugin of the system's folder `from` that `keep` accepts into `to`.
+bool linkPlugins(const QString& from, const QString& to, const std::function<bool(const QString&)>& keep) {
+    if (!QDir().mkpath(to))
+        return false;
+    const QStringList files = QDir(from).entryList({QStringLiteral("*.so")}, QDir::Files);
+    for (const QString& name : files)
+        if (keep(name) && !QFile::link(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name))
+            return false;
+    return true;
+}
+
+// A folder of the user's cache that holds a copy of the core (a hard link where the file system
+// allows one) and, in "vlc/plugins", links to the plugins the player may use, with the system's
+// plugin cache. Named after the system's core and plugin cache, so that an update of VLC makes a
+// fresh one; made under a temporary name and renamed into place, so that two clients starting at
+// once both find it whole.
+QString restrictedCoreFolder(const QString& core) {
+    const QString systemPlugins = QFileInfo(core).absolutePath() + QStringLiteral("/vlc/plugins");
+    const QFileInfo coreInfo(core);
+    const QFileInfo cacheInfo(systemPlugins + QStringLiteral("/plugins.dat"));
+    const QString stamp = QStringLiteral("%1-%2-%3-%4")
+                              .arg(coreInfo.size(), 0, 16)
+                              .arg(coreInfo.lastModified().toMSecsSinceEpoch(), 0, 16)
+                              .arg(cacheInfo.size(), 0, 16)
+                              .arg(cacheInfo.lastModified().toMSecsSinceEpoch(), 0, 16);
+    const QString parent =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/kestrova");
+    const QString folder = parent + QStringLiteral("/libvlc-") + stamp;
+    if (QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(kCoreName)))
+        return folder;
+    if (!QDir().mkpath(parent))
+        return QString();
+    QTemporaryDir building(parent + QStringLiteral("/.libvlc-XXXXXX"));
+    if (!building.isValid())
+        return QString();
+    const QString made = building.path();
+    const QString copy = made + QLatin1Char('/') + QLatin1String(kCoreName);
+    if (::link(QFile::encodeName(core).constData(), QFile::encodeName(copy).constData()) != 0 &&
+        !QFile::copy(core, copy))
+        return QString();
+    const QString plugins = made + QStringLiteral("/vlc/plugins");
+    for (const char* name : kWholeFolders) {
+        const QString sub = QLatin1String(name);
+        if (QFileInfo(systemPlugins + QLatin1Char('/') + sub).isDir() &&
+            !linkPlugins(systemPlugins + QLatin1Char('/') + sub, plugins + QLatin1Char('/') + sub,
+                         [](const QString&) { return true; }))
+            return QString();
+    }
+    if (!linkPlugins(systemPlugins + QStringLiteral("/access"), plugins + QStringLiteral("/access"),
+                     [](const QString& name) { return std::ranges::count(kAccessModules, name.toStdString()) > 0; }))
+        return QString();
+    if (cacheInfo.exists() && !QFile::link(cacheInfo.absoluteFilePath(), plugins + QStringLiteral("/plugins.dat")))
+        return QString();
+    if (::rename(QFile::encodeName(made).constData(), QFile::encodeName(folder).constData()) == 0)
+        building.setAutoRemove(false);
+    // Another client may have put its folder in place first; it is the same.
+    return QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(kCoreName)) ? folder : QString();
+}
+
+// Loads the core from the restricted folder, once for the process, before libvlc itself, which then
+// takes this core as its own. Fails when another core is loaded already: its plugins would be all
+// of the system's.
+// The file of the restricted core once it is loaded; empty before.
+QString& restrictedCoreFile() {
+    static QString file;
+    return file;
+}
+
+bool restrictedCoreLoaded() {
+    if (!restrictedCoreFile().isEmpty())
+        return true;
+    if (void* other = dlopen(kCoreName, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD)) {
+        dlclose(other);
+        qWarning("kestrova: libvlc's core was loaded with all its plugins; VLC stays off");
+        return false;
+    }
+    const QString core = systemCore();
+    if (core.isEmpty())
+        return false;
+    const QString folder = restrictedCoreFolder(core);
+    if (folder.isEmpty()) {
+        qWarning("kestrova: cannot make the folder of VLC's plugins for network streams");
+        return false;
+    }
+    const QByteArray copy = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(kCoreName));
+    void* loaded = dlopen(copy.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded) {
+        qWarning("kestrova: cannot load %s: %s", copy.constData(), dlerror());
+        return false;
+    }
+    // Loaded for the rest of the process, as libvlc itself.
+    restrictedCoreFile() = loadedFile(loaded);
+    return true;
+}
+
 std::shared_ptr<const LibVlcApi> loadApi(const QString& library) {
+    if (!restrictedCoreLoaded())
+        return nullptr;
     auto api = std::make_shared<LibVlcApi>();
     api->handle = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!api->handle)
         return nullptr;
+    // A libvlc whose core is another than the restricted one would use all of the system's plugins.
+    void* core = dlopen(kCoreName, RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+    const bool restricted = core && loadedFile(core) == restrictedCoreFile();
+    if (core)
+        dlclose(core);
+    if (!restricted) {
+        qWarning("kestrova: %s does not use the restricted core; VLC stays off", qPrintable(library));
+        return nullptr;
+    }
     void* h = api->handle;
     const bool ok = resolve(h, "libvlc_new", api->new_) && resolve(h, "libvlc_release", api->release) &&
                     resolve(h, "libvlc_log_set", api->log_set) && resolve(h, "libvlc_log_unset", api->log_unset) &&
@@ -121,6 +272,16 @@ public:
 };
 } // namespace
 
+// One libvlc instance for each set of options, made at the first control that needs it and kept
+// for the process: making one loads and scans the plugins (tens of milliseconds), which the controls
+// made after it, the start's probe and the window's own player, then do not pay again. Its log
+// reaches every control that lives on it.
+struct LibVlcInstance {
+    libvlc_instance_t* instance = nullptr;
+    QMutex mutex;
+    QSet<LibVlcPlayer*> players;
+};
+
 // libvlc calls these on threads of its own.
 struct LibVlcCallbacks {
     static void onEvent(const libvlc_event_t* event, void* opaque);
@@ -148,25 +309,46 @@ QStringList LibVlcPlayer::instanceOptions() {
     return options;
 }
 
-LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
-    if (!api_)
-        throw VlcPlayerCannotBeCreated();
-    const QStringList options = instanceOptions();
+namespace {
+// The instance of the library for the options, made when first asked for; nullptr when libvlc
+// cannot start.
+LibVlcInstance* sharedInstance(const std::shared_ptr<const LibVlcApi>& api, const QStringList& options) {
+    static QMutex mutex;
+    static QHash<QString, LibVlcInstance*> made;
+    QMutexLocker lock(&mutex);
+    const QString key = QString::number(reinterpret_cast<quintptr>(api.get())) + options.join(QLatin1Char('\n'));
+    if (LibVlcInstance* shared = made.value(key))
+        return shared;
     QList<QByteArray> bytes;
     std::vector<const char*> argv;
     for (const QString& o : options)
         bytes << o.toUtf8();
     for (const QByteArray& b : bytes)
         argv.push_back(b.constData());
-    instance_ = api_->new_(static_cast<int>(argv.size()), argv.data());
-    if (!instance_)
+    libvlc_instance_t* instance = api->new_(static_cast<int>(argv.size()), argv.data());
+    if (!instance)
+        return nullptr;
+    auto* shared = new LibVlcInstance;
+    shared->instance = instance;
+    api->log_set(instance, &LibVlcCallbacks::onLog, shared);
+    made.insert(key, shared);
+    return shared;
+}
+} // namespace
+
+LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
+    if (!api_)
         throw VlcPlayerCannotBeCreated();
-    api_->log_set(instance_, &LibVlcCallbacks::onLog, this);
+    shared_ = sharedInstance(api_, instanceOptions());
+    if (!shared_)
+        throw VlcPlayerCannotBeCreated();
+    instance_ = shared_->instance;
     player_ = api_->player_new(instance_);
-    if (!player_) {
-        api_->log_unset(instance_);
-        api_->release(instance_);
+    if (!player_)
         throw VlcPlayerCannotBeCreated();
+    {
+        QMutexLocker lock(&shared_->mutex);
+        shared_->players.insert(this);
     }
     api_->video_set_mouse_input(player_, 0);
     api_->video_set_key_input(player_, 0);
@@ -185,10 +367,13 @@ LibVlcPlayer::~LibVlcPlayer() {
     libvlc_event_manager_t* events = api_->player_event_manager(player_);
     for (int type : kEvents)
         api_->event_detach(events, type, &LibVlcCallbacks::onEvent, this);
-    api_->log_unset(instance_);
+    {
+        // A log message being handled holds the lock: none reaches this control afterwards.
+        QMutexLocker lock(&shared_->mutex);
+        shared_->players.remove(this);
+    }
     api_->player_stop(player_);
     api_->player_release(player_);
-    api_->release(instance_);
     PlayerComponents::ReleaseFreedMemory();
 }
 
@@ -210,8 +395,12 @@ void LibVlcCallbacks::onLog(void* opaque, int level, const libvlc_log_t*, const 
     char text[512];
     std::vsnprintf(text, sizeof text, fmt, args);
     // libvlc plays on without a picture when no video output can be made; the student must hear of it.
-    if (std::strstr(text, "video output creation failed"))
-        static_cast<LibVlcPlayer*>(opaque)->raiseError();
+    if (!std::strstr(text, "video output creation failed"))
+        return;
+    auto* shared = static_cast<LibVlcInstance*>(opaque);
+    QMutexLocker lock(&shared->mutex);
+    for (LibVlcPlayer* player : std::as_const(shared->players))
+        player->raiseError();
 }
 
 void LibVlcPlayer::raiseError() {
@@ -237,7 +426,8 @@ void LibVlcPlayer::PlaylistPlay() {
     errorRaised_ = false;
     // Only a stream on the network is opened; libvlc would open a file or a device as well, and it
     // reports nothing for an empty address, and nothing when there is no window to draw in.
-    if (!PlayerComponents::IsNetworkStream(mrl_)) {
+    const QString address = PlayerComponents::StreamAddress(mrl_);
+    if (!PlayerComponents::IsNetworkStream(address)) {
         raiseError();
         return;
     }
@@ -248,7 +438,7 @@ void LibVlcPlayer::PlaylistPlay() {
         }
         api_->player_set_xwindow(player_, static_cast<uint32_t>(surface_->winId()));
     }
-    libvlc_media_t* media = api_->media_new_location(instance_, mrl_.toUtf8().constData());
+    libvlc_media_t* media = api_->media_new_location(instance_, address.toUtf8().constData());
     if (!media) {
         raiseError();
         return;

@@ -22,6 +22,7 @@ VlcSettings& vlcSettings();
 bool libVlcAvailable();
 
 struct LibVlcApi;
+struct LibVlcInstance;
 
 // The VLC player control on libvlc 3: one libvlc instance and media player per control, its video
 // drawn into a native child window. libvlc raises its events on threads of its own; the control
@@ -53,6 +54,7 @@ private:
     void raiseError();
 
     std::shared_ptr<const LibVlcApi> api_;
+    LibVlcInstance* shared_ = nullptr;
     struct libvlc_instance_t* instance_ = nullptr;
     struct libvlc_media_player_t* player_ = nullptr;
     QWidget* surface_ = nullptr;

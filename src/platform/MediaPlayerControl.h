@@ -19,7 +19,7 @@ public:
     explicit MediaPlayerControl(QWidget* parent) : QWidget(parent), ControlProps(this) {}
 
     virtual QString URL() const = 0;
-    // Opens the address exactly as given and plays it. An address that is no stream on the network
+    // Opens the address, without the blanks around it, and plays it. An address that is no stream on the network
     // (PlayerComponents::IsNetworkStream), the empty one included, raises Error with nothing opened.
     virtual void setURL(const QString& url) = 0;
     virtual void Play() = 0;

@@ -11,12 +11,12 @@ public:
     MediaPlayerControl* createMediaPlayer(QWidget* parent) override {
         if (PlayerFactory* players = module())
             return players->createMediaPlayer(parent);
-        throw MediaPlayerCannotBeCreated();
+        throw PlayerModuleMissing(MediaPlayerCannotBeCreated());
     }
     VlcPluginControl* createVlcPlugin(QWidget* parent) override {
         if (PlayerFactory* players = module())
             return players->createVlcPlugin(parent);
-        throw VlcPlayerCannotBeCreated();
+        throw PlayerModuleMissing(VlcPlayerCannotBeCreated());
     }
 
 private:

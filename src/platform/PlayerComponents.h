@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/VbError.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -14,6 +16,13 @@ public:
     // Each raises VbError when the component cannot be made on this computer.
     virtual MediaPlayerControl* createMediaPlayer(QWidget* parent) = 0;
     virtual VlcPluginControl* createVlcPlugin(QWidget* parent) = 0;
+};
+
+// The error of a player that cannot be made because the client's own player module is missing:
+// neither player can be made, whatever the computer has installed.
+class PlayerModuleMissing : public VbError {
+public:
+    explicit PlayerModuleMissing(const VbError& error) : VbError(error) {}
 };
 
 namespace PlayerComponents {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <malloc.h>
 
 namespace {
@@ -17,7 +18,15 @@ public:
 };
 } // namespace
 
-bool PlayerComponents::IsNetworkStream(const QString& address) {
+QString PlayerComponents::StreamAddress(const QString& address) {
+    const auto blank = [](QChar c) { return c == QLatin1Char(' '); };
+    const auto first = std::find_if_not(address.begin(), address.end(), blank);
+    const auto last = std::find_if_not(address.rbegin(), address.rend(), blank).base();
+    return first < last ? QString(first, last - first) : QString();
+}
+
+bool PlayerComponents::IsNetworkStream(const QString& text) {
+    const QString address = StreamAddress(text);
     static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("rtsp"),
                                      QStringLiteral("rtmp"), QStringLiteral("mms"),   QStringLiteral("mmsh")};
     // The scheme must open the text: " file:///x" or "/x?http://y" is no stream.

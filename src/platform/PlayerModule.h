@@ -11,7 +11,10 @@ namespace PlayerComponents {
 // Whether a player may open the address: a stream on the network, by http, https, rtsp, rtmp, mms or
 // mmsh, with a host. The address comes over plain http, so anything else (a local file, a device
 // such as a camera or the screen, a path without a scheme) and the empty address are refused.
+// Blanks around the address are no part of it.
 bool IsNetworkStream(const QString& address);
+// The address that a player opens: the text without the blanks around it.
+QString StreamAddress(const QString& address);
 // Hands the memory that a player's threads freed back to the system. Each thread's allocations come
 // from a memory pool of its own, which the allocator keeps for the process when the thread ends:
 // several MB a viewing, that later viewings did not use again. The components call it when they go.

@@ -214,14 +214,15 @@ void QtMediaPlayer::setURL(const QString& url) {
     player_->setSource(QUrl());
     // Only a stream on the network is opened: anything else, the empty address included, fails
     // with nothing opened.
-    if (!PlayerComponents::IsNetworkStream(url)) {
+    const QString address = PlayerComponents::StreamAddress(url);
+    if (!PlayerComponents::IsNetworkStream(address)) {
         errorRaised_ = true;
         QMetaObject::invokeMethod(this, &MediaPlayerControl::Error, Qt::QueuedConnection);
         return;
     }
     // The address goes to the player as it came: it is never taken for a host name to look up.
     // Setting it opens it afresh, the same address as well.
-    player_->setSource(QUrl(url));
+    player_->setSource(QUrl(address));
     player_->play();
 }
 

@@ -22,7 +22,7 @@ public:
     virtual void setFullscreenEnabled(bool on) = 0;
     // Adds a media address, exactly as given, to the playlist.
     virtual void PlaylistAdd(const QString& mrl) = 0;
-    // Plays the last address added. An address that is no stream on the network
+    // Plays the last address added, without the blanks around it. An address that is no stream on the network
     // (PlayerComponents::IsNetworkStream), the empty one included, raises MediaPlayerEncounteredError
     // with nothing opened.
     virtual void PlaylistPlay() = 0;

@@ -1,7 +1,6 @@
 #include "playback/PlayerWindow.h"
 
 #include "platform/ResumeNext.h"
-#include "playback/PlayerHost.h"
 #include "playback/frmWater.h"
 
 #include <QGuiApplication>
@@ -82,9 +81,8 @@ void PlayerWindow::ReportPlaybackError() {
     if (!IsLoaded())
         return;
     resumeNext([] { Forms::unload<frmWater>(); });
-    resumeNext([] {
-        if (PlayerHost* main = Forms::find<PlayerHost>())
-            main->ShowDiskError(QStringLiteral("播放發生錯誤"), QStringLiteral("請改用其他播放器播放"), QString());
+    resumeNext([this] {
+        emit PlaybackError(QStringLiteral("播放發生錯誤"), QStringLiteral("請改用其他播放器播放"), QString());
     });
     resumeNext([this] { Unload(); });
 }

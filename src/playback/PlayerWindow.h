@@ -16,7 +16,8 @@ void CentreWatermarkOn(const Form* window);
 
 // What the two player windows share: a maximised window without border or taskbar button, with the
 // speed buttons, the rate text and the close button along its top edge, and a 3-second timer that
-// keeps the watermark over it.
+// keeps the watermark over it. The window that starts a player hears of its playback error by the
+// signal PlaybackError; a player window knows nothing of the window that started it.
 class PlayerWindow : public Form {
     Q_OBJECT
 public:
@@ -25,6 +26,10 @@ public:
     TextBox* txtRate;
     CommandButton* cmdSMSClose;
     Timer* Timer1;
+
+signals:
+    // Playback failed: the three lines of the error panel that the student is to see.
+    void PlaybackError(const QString& line1, const QString& line2, const QString& line3);
 
 protected:
     PlayerWindow(const QString& name, double designWidth, double designHeight);
@@ -35,7 +40,7 @@ protected:
     // The watermark stays centred on the window as the window gets its size or moves.
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // A playback error: the watermark goes, the main window shows the error panel, this window unloads.
+    // A playback error: the watermark goes, PlaybackError tells the error panel's lines, this window unloads.
     void ReportPlaybackError();
     // The close button keeps 200 twips from the right edge.
     void PlaceCloseButton();

@@ -3,7 +3,6 @@
 #include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/VbError.h"
-#include "playback/PlayerHost.h"
 #include "playback/frmTime.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
@@ -58,9 +57,8 @@ void frmVLCPlayer::Form_Load() {
     Forms::use<frmTime>()->Show();
 }
 
-void frmVLCPlayer::ToPlay() {
-    const PlayerHost* main = Forms::find<PlayerHost>();
-    plugin().PlaylistAdd(main ? main->MovieAddress() : QString());
+void frmVLCPlayer::ToPlay(const QString& address) {
+    plugin().PlaylistAdd(address);
     plugin().PlaylistPlay();
 }
 

@@ -15,8 +15,8 @@ public:
     frmVLCPlayer();
     VlcPluginControl* VLC1 = nullptr;
 
-    // Hands the main window's media address to the player and starts it. Errors pass to the caller.
-    void ToPlay();
+    // Hands the media address, exactly as given, to the player and starts it. Errors pass to the caller.
+    void ToPlay(const QString& address);
 
     void cmdSpeedUp_Click();
     void cmdSpeedDown_Click();

@@ -2,11 +2,8 @@
 
 #include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
-#include "playback/PlayerHost.h"
 #include "playback/frmWater.h"
 #include "startup/Module1.h"
-
-#include <QMenu>
 
 frmWMPPlayer::frmWMPPlayer() : PlayerWindow(QStringLiteral("frmWMPPlayer"), 12450, 9150) {
     setAutoFillBackground(true);
@@ -91,8 +88,6 @@ void frmWMPPlayer::WindowsMediaPlayer1_MouseDown(int button, int, double x, doub
     resumeNext([this, x, y] {
         WindowsMediaPlayer1->setEnabled(false);
         WindowsMediaPlayer1->setEnabled(true);
-        if (PlayerHost* main = Forms::find<PlayerHost>())
-            main->ControlMenu()->popup(
-                WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
+        emit MenuRequested(WindowsMediaPlayer1->mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y))));
     });
 }

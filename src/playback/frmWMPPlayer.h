@@ -18,6 +18,10 @@ public:
     void WindowsMediaPlayer1_StatusChange();
     void WindowsMediaPlayer1_MouseDown(int button, int shift, double x, double y);
 
+signals:
+    // The right button over the video: the menu is to open at this place of the screen.
+    void MenuRequested(const QPoint& at);
+
 protected:
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;

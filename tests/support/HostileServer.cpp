@@ -37,6 +37,7 @@ qint64 statusField(const char* name) {
 struct HostileServer::Impl {
     Way way;
     int dripIntervalMs;
+    std::string location;
     int listenFd = -1;
     int wake[2] = {-1, -1}; // written once to stop the server
     int port = 0;
@@ -119,6 +120,11 @@ struct HostileServer::Impl {
             }
             return;
         }
+        case Way::Redirect: {
+            const std::string head = "HTTP/1.0 302 Found\r\nLocation: " + location + "\r\n\r\n";
+            sendAll(fd, head.data(), head.size(), false);
+            return;
+        }
         case Way::HugeHeader: {
             const std::string head = ok + "X-Filler: ";
             if (!sendAll(fd, head.data(), head.size(), false))
@@ -144,6 +150,9 @@ struct HostileServer::Impl {
         }
     }
 
+    // Listens on a free loopback port and serves on a thread of its own.
+    void start();
+
     void serve() {
         for (;;) {
             if (waitFor(listenFd, POLLIN, -1) != Wait::Ready)
@@ -157,9 +166,21 @@ struct HostileServer::Impl {
     }
 };
 
+HostileServer::HostileServer(const QByteArray& location) : d(std::make_unique<Impl>()) {
+    d->way = Way::Redirect;
+    d->dripIntervalMs = 0;
+    d->location = location.toStdString();
+    d->start();
+}
+
 HostileServer::HostileServer(Way way, int dripIntervalMs) : d(std::make_unique<Impl>()) {
     d->way = way;
     d->dripIntervalMs = dripIntervalMs;
+    d->start();
+}
+
+void HostileServer::Impl::start() {
+    Impl* d = this;
     if (::pipe2(d->wake, O_CLOEXEC) != 0)
         throw std::runtime_error("the hostile server could not make its pipe");
     d->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -173,7 +194,7 @@ HostileServer::HostileServer(Way way, int dripIntervalMs) : d(std::make_unique<I
         ::getsockname(d->listenFd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("the hostile server found no free loopback port");
     d->port = ntohs(address.sin_port);
-    d->thread = std::thread([this] { d->serve(); });
+    d->thread = std::thread([this] { serve(); });
 }
 
 HostileServer::~HostileServer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -18,6 +19,7 @@ public:
         Dripping,   // 200 announcing a body of a megabyte, then one byte of it every dripInterval
         Reset,      // no answer: the connection is reset as soon as the request is read
         HugeHeader, // 200 with a header line of 10 MiB
+        Redirect,   // an HTTP/1.0 302 to the location given, whatever it names, as an old server sends it
     };
 
     // The most that an endless or huge answer sends before the server gives up: a client that
@@ -25,6 +27,8 @@ public:
     static constexpr qint64 kGiveUpBytes = 192LL * 1024 * 1024;
 
     explicit HostileServer(Way way, int dripIntervalMs = 100);
+    // Way::Redirect to the location.
+    explicit HostileServer(const QByteArray& location);
     ~HostileServer();
     HostileServer(const HostileServer&) = delete;
     HostileServer& operator=(const HostileServer&) = delete;
