@@ -196,7 +196,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, up);
         QFETCH(QString, text);
-        const Player p = openPlayer(kind);
+        const Player p = openPlayer(main_, kind);
         QWidget* button = up ? p.window->cmdSpeedUp : p.window->cmdSpeedDown;
         QTest::mouseDClick(p.window->windowHandle(), Qt::LeftButton, {},
                            button->mapTo(p.window, button->rect().center()));
