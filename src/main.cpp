@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     // Nothing is read from the command line, Qt's own options included: Qt gets the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
+    DecodeLoginPicturesAhead();
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("kestrova"));
     // The program ends when its last window is unloaded, hidden ones included.

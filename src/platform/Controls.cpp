@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/Fonts.h"
 
 #include "platform/Forms.h"
 #include "platform/VbError.h"
@@ -112,7 +113,7 @@ void ControlProps::adoptPixelSize(int w, int h) {
 }
 
 QFont vbFont(const QString& face, double points, bool bold, bool underline) {
-    QFont f(face);
+    QFont f(installedFamily(face));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setUnderline(underline);

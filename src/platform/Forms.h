@@ -56,7 +56,10 @@ public:
     // The window's picture, drawn unscaled from the top-left corner of its client area over its
     // background colour.
     void setPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return picture_; }
+    // A picture made when it is first asked for; until then the window paints what stands for it.
+    void setPictureDue(std::function<QPixmap()> make);
+    const QPixmap& Picture() const { return picture_.get(); }
+    bool PictureDue() const { return picture_.isDue(); }
 
 protected:
     virtual void Form_Load() {}
@@ -73,7 +76,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap picture_;
+    HeldPicture picture_;
     bool loaded_ = false;
     bool unloading_ = false;
     bool unloaded_ = false;
