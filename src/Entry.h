@@ -4,5 +4,5 @@
 // An error on the way is shown in a message box, and no window stays loaded.
 void Main();
 // Starts decoding the pictures that the login panel first shows (the background of the build's
-// school and its panel and field pictures) on worker threads; called before Qt starts.
+// school and its panel and field pictures) on worker threads.
 void DecodeLoginPicturesAhead();
