@@ -1,16 +1,25 @@
-// Requests to the demo school's server and media host on loopback through HttpGet against the same
-// GETs made with bare libcurl calls: what our helper adds (time-outs, the stall watch, the header,
-// the decoding) to one request, and to the requests of a whole road from the login to the logout.
+// Requests to loopback servers through HttpGet against the same GETs made with bare libcurl calls:
+// what our helper adds (time-outs, the stall watch, the header, the decoding) to one request of
+// the demo school's server, to the requests of a whole road from the login to the logout, and to
+// one answer of 5 MiB. The two take turns in pairs of batches; the table gives the medians of the
+// time per request of each, and min / median / max of the pairs' ratios, for the wall time and the
+// processor time of the requesting thread (the servers run on threads of their own).
+//   bench_http [--pairs N]
 #include "DemoServer.h"
 
 #include "platform/BuildSettings.h"
 #include "service/Protocol.h"
 #include "service/mWinhttp.h"
 
-#include <benchmark/benchmark.h>
+#include "Spread.h"
+
+#include <QCoreApplication>
 #include <curl/curl.h>
+#include <httplib.h>
 #include <memory>
 #include <string>
+#include <thread>
+#include <time.h>
 
 namespace {
 
@@ -78,6 +87,39 @@ QStringList roadUrls() {
             MediaLogoutCopy(logout, s, m)};
 }
 
+// One answer of 5 MiB of plain text, from a server of its own on loopback.
+class LargeAnswer {
+public:
+    static constexpr size_t bytes = 5 * 1024 * 1024;
+    LargeAnswer() : body_(bytes, 'x') {
+        server_.Get("/large", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(body_, "text/plain; charset=utf-8");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0)
+            throw std::runtime_error("cannot bind the large answer's server");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+    }
+    ~LargeAnswer() {
+        server_.stop();
+        thread_.join();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/large").arg(port_); }
+
+private:
+    std::string body_;
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+QStringList largeUrl() {
+    static LargeAnswer server;
+    return {server.url()};
+}
+
 size_t collect(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
@@ -89,46 +131,94 @@ std::string bareGet(const QByteArray& url) {
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    curl_easy_perform(h);
+    if (curl_easy_perform(h) != CURLE_OK)
+        throw std::runtime_error("bare libcurl failed on " + url.toStdString());
     curl_easy_cleanup(h);
     return body;
 }
 
-void throughHttpGet(benchmark::State& state, QStringList (*urls)()) {
-    const QStringList all = urls();
-    for (auto _ : state)
-        for (const QString& url : all)
-            benchmark::DoNotOptimize(mWinhttp::HttpGet(url));
-    state.SetItemsProcessed(state.iterations() * all.size());
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+double wallMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void throughBareCurl(benchmark::State& state, QStringList (*urls)()) {
-    QList<QByteArray> all;
-    for (const QString& url : urls())
-        all.append(url.toUtf8());
-    for (auto _ : state)
-        for (const QByteArray& url : all)
-            benchmark::DoNotOptimize(bareGet(url));
-    state.SetItemsProcessed(state.iterations() * all.size());
+struct Batch {
+    double wallMs = 0, cpuMs = 0; // per request
+};
+
+template <class Get> Batch timed(const QStringList& urls, int rounds, Get get) {
+    const double wall = wallMs(), cpu = threadMs();
+    for (int i = 0; i < rounds; ++i)
+        for (const QString& url : urls)
+            get(url);
+    const double n = double(rounds) * double(urls.size());
+    return {(wallMs() - wall) / n, (threadMs() - cpu) / n};
 }
 
-void HttpGet(benchmark::State& state) {
-    throughHttpGet(state, loginUrl);
-}
-void BareCurl(benchmark::State& state) {
-    throughBareCurl(state, loginUrl);
-}
-void RoadHttpGet(benchmark::State& state) {
-    throughHttpGet(state, roadUrls);
-}
-void RoadBareCurl(benchmark::State& state) {
-    throughBareCurl(state, roadUrls);
-}
+struct Case {
+    const char* name;
+    QStringList (*urls)();
+    int rounds; // a batch: about 50 ms of requests
+};
 
 } // namespace
 
-BENCHMARK(HttpGet)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BareCurl)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(RoadHttpGet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(RoadBareCurl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    int pairs = 15;
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--pairs"))
+        pairs = args[2].toInt();
+    else if (args.size() != 1 || pairs < 1) {
+        std::fprintf(stderr, "usage: bench_http [--pairs N]\n");
+        return 2;
+    }
+    const Case cases[] = {{"one request", loginUrl, 200},
+                          {"the requests of a whole road", roadUrls, 8},
+                          {"one answer of 5 MiB", largeUrl, 8}};
+    try {
+        std::printf("bench_http: %d interleaved pairs of batches, ratio = HttpGet / bare libcurl of each pair; time "
+                    "per request\n\n",
+                    pairs);
+        printRatioHeader("HttpGet", "bare libcurl");
+        for (const Case& c : cases) {
+            const QStringList urls = c.urls();
+            QList<QByteArray> bytes;
+            for (const QString& url : urls)
+                bytes.append(url.toUtf8());
+            const auto ours = [](const QString& url) { return mWinhttp::HttpGet(url).size(); };
+            qsizetype at = 0;
+            const auto bare = [&](const QString&) { return bareGet(bytes[at++ % bytes.size()]).size(); };
+            timed(urls, 1, ours); // the first request loads the HTTP module and warms libcurl
+            timed(urls, 1, bare);
+            QList<double> oursWall, oursCpu, bareWall, bareCpu;
+            for (int i = 0; i < pairs; ++i) {
+                Batch a, b;
+                if (i % 2 == 0) {
+                    a = timed(urls, c.rounds, ours);
+                    b = timed(urls, c.rounds, bare);
+                } else {
+                    b = timed(urls, c.rounds, bare);
+                    a = timed(urls, c.rounds, ours);
+                }
+                oursWall.append(a.wallMs * 1000);
+                oursCpu.append(a.cpuMs * 1000);
+                bareWall.append(b.wallMs * 1000);
+                bareCpu.append(b.cpuMs * 1000);
+            }
+            const QByteArray wall = QByteArray(c.name) + ", wall", cpu = QByteArray(c.name) + ", processor";
+            printRatioRow(wall.constData(), "µs", oursWall, bareWall);
+            printRatioRow(cpu.constData(), "µs", oursCpu, bareCpu);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_http: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

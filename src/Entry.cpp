@@ -27,7 +27,7 @@ void Main() {
     try {
         ServerCheckEnabled = true;
         ShowWeekNotes = true;
-        AppVersion = QStringLiteral("1.3.5");
+        AppVersion = QStringLiteral(KESTROVA_VERSION); // the project version of CMakeLists.txt
         SchoolCode = buildSettings().schoolCode;
         BranchCode = buildSettings().branchCode;
         if (!BranchCode.isEmpty())

@@ -4,6 +4,7 @@
 #include "HostileServer.h"
 
 #include "platform/CodePage.h"
+#include "service/HttpTransfer.h"
 #include "service/mWinhttp.h"
 
 #include <QElapsedTimer>
@@ -205,6 +206,7 @@ private slots:
         QTest::newRow("a terabyte announced") << HostileServer::Way::Huge << Failure::AnswerTooLarge;
         QTest::newRow("a byte every 0.1 s") << HostileServer::Way::Dripping << Failure::Timeout;
         QTest::newRow("reset") << HostileServer::Way::Reset << Failure::ConnectionBroken;
+        QTest::newRow("a 10 MiB header line") << HostileServer::Way::HugeHeader << Failure::InvalidResponse;
     }
     void hostileAnswers() {
         QFETCH(HostileServer::Way, way);
@@ -292,7 +294,7 @@ private slots:
     void failureMapping_data() {
         QTest::addColumn<int>("curlCode");
         QTest::addColumn<long>("verify");
-        QTest::addColumn<bool>("stalled");
+        QTest::addColumn<bool>("inAnswerHead");
         QTest::addColumn<bool>("redirected");
         QTest::addColumn<long>("number");
         QTest::newRow("name not resolved")
@@ -301,7 +303,7 @@ private slots:
             << int(CURLE_COULDNT_RESOLVE_PROXY) << 0L << false << false << Failure::NameNotResolved;
         QTest::newRow("refused") << int(CURLE_COULDNT_CONNECT) << 0L << false << false << Failure::CannotConnect;
         QTest::newRow("connect time-out") << int(CURLE_OPERATION_TIMEDOUT) << 0L << false << false << Failure::Timeout;
-        QTest::newRow("stall") << int(CURLE_ABORTED_BY_CALLBACK) << 0L << true << false << Failure::Timeout;
+        QTest::newRow("stall") << int(CURLE_OPERATION_TIMEDOUT) << 0L << true << false << Failure::Timeout;
         QTest::newRow("cut short") << int(CURLE_PARTIAL_FILE) << 0L << false << false << Failure::ConnectionBroken;
         QTest::newRow("nothing received")
             << int(CURLE_GOT_NOTHING) << 0L << false << false << Failure::ConnectionBroken;
@@ -323,16 +325,20 @@ private slots:
                                     << Failure::CertNameInvalid;
         QTest::newRow("handshake") << int(CURLE_SSL_CONNECT_ERROR) << 0L << false << false << Failure::SecureFailure;
         QTest::newRow("out of memory") << int(CURLE_OUT_OF_MEMORY) << 0L << false << false << Failure::OutOfHandles;
+        // libcurl's answer to a head beyond its bound on the header size
+        QTest::newRow("head too large") << int(CURLE_OUT_OF_MEMORY) << 0L << true << false << Failure::InvalidResponse;
         QTest::newRow("anything else") << int(CURLE_FILESIZE_EXCEEDED) << 0L << false << false << Failure::Internal;
     }
 
     void failureMapping() {
         QFETCH(int, curlCode);
         QFETCH(long, verify);
-        QFETCH(bool, stalled);
+        QFETCH(bool, inAnswerHead);
         QFETCH(bool, redirected);
         QFETCH(long, number);
-        QCOMPARE(failureNumber({curlCode, verify, stalled, redirected}), number);
+        const HttpTransfer::Api* transfers = HttpTransfer::api();
+        QVERIFY(transfers);
+        QCOMPARE(transfers->failureNumber({curlCode, verify, inAnswerHead, redirected}), number);
     }
 
     void failureNumbersAndDescriptions() {

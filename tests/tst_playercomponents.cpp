@@ -6,6 +6,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/LibVlcPlayer.h"
 #include "platform/PlayerComponents.h"
+#include "platform/PlayerModule.h"
 #include "platform/QtMediaPlayer.h"
 #include "platform/VbError.h"
 

@@ -70,6 +70,40 @@ private slots:
         SettingsStore::install(nullptr);
     }
 
+    // The libraries that only a request or a player needs are loaded then, not at the start. First
+    // of the cases, so that no window of this run has been painted yet.
+    void startMapsNoTransportOrPlayer_data() {
+        QTest::addColumn<QString>("library");
+        QTest::newRow("libcurl") << "/libcurl";
+        QTest::newRow("Qt Multimedia") << "/libQt6Multimedia";
+        QTest::newRow("HTTP module") << "/libkestrova_http.so";
+        QTest::newRow("player module") << "/libkestrova_players.so";
+    }
+    void startMapsNoTransportOrPlayer() {
+        QFETCH(QString, library);
+        FakeMessageBox box;
+        Main();
+        auto* main = Forms::find<frmMain>();
+        QVERIFY(main && main->picLogin->Visible());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString mapped = QString::fromLocal8Bit(maps.readAll());
+        QVERIFY2(!mapped.contains(library), qPrintable(library + QStringLiteral(" is mapped")));
+    }
+
+    // Once the login panel is painted, the transport is loaded while the student types.
+    void transportLoadedAfterTheFirstPaint() {
+        FakeMessageBox box;
+        Main();
+        auto* main = Forms::find<frmMain>();
+        QVERIFY(main && QTest::qWaitForWindowExposed(main));
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libkestrova_http.so");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
+    }
+
     // The window takes its size in steps as it shows (its design size, then maximised): the
     // background is painted once, at the size that the window has at its first paint. The skin's
     // pictures of the login panel and its fields are decoded then too, not before.
@@ -126,7 +160,7 @@ private slots:
         Main();
         QCOMPARE(SchoolCode, expectedCode);
         QCOMPARE(BranchCode, branch);
-        QCOMPARE(AppVersion, QStringLiteral("1.3.5"));
+        QCOMPARE(AppVersion, QStringLiteral(KESTROVA_VERSION));
         QVERIFY(ServerCheckEnabled);
         QVERIFY(ShowWeekNotes);
         QVERIFY(!InClassEdition);
@@ -140,28 +174,8 @@ private slots:
         QVERIFY(IsFormLoaded(QStringLiteral("frmWater")));
         QVERIFY(!Forms::find<frmWater>()->isVisible());
         QVERIFY(!Forms::find<frmTemp>()->isVisible());
-        QCOMPARE(main->lblVersion->Caption(), QStringLiteral("版本: 1.3.5"));
+        QCOMPARE(main->lblVersion->Caption(), QStringLiteral("版本: " KESTROVA_VERSION));
         QVERIFY(box.shown().isEmpty());
-    }
-
-    // The libraries that only a request or a player needs are loaded then, not at the start.
-    void startMapsNoTransportOrPlayer_data() {
-        QTest::addColumn<QString>("library");
-        QTest::newRow("libcurl") << "/libcurl";
-        QTest::newRow("Qt Multimedia") << "/libQt6Multimedia";
-        QTest::newRow("HTTP module") << "/libkestrova_http.so";
-        QTest::newRow("player module") << "/libkestrova_players.so";
-    }
-    void startMapsNoTransportOrPlayer() {
-        QFETCH(QString, library);
-        FakeMessageBox box;
-        Main();
-        auto* main = Forms::find<frmMain>();
-        QVERIFY(main && main->picLogin->Visible());
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QString mapped = QString::fromLocal8Bit(maps.readAll());
-        QVERIFY2(!mapped.contains(library), qPrintable(library + QStringLiteral(" is mapped")));
     }
 
     void tenantSettings_data() {

@@ -5,6 +5,7 @@
 #include "mainwindow/frmTemp.h"
 #include "platform/Pictures.h"
 #include "platform/ResumeNext.h"
+#include "service/mWinhttp.h"
 #include "startup/Module1.h"
 
 #include <QGuiApplication>
@@ -199,6 +200,8 @@ void frmMain::paintEvent(QPaintEvent* event) {
     if (!firstPaintDone_) {
         firstPaintDone_ = true;
         paintBackgroundDue();
+        // While the student types, the transport is loaded for the login's request.
+        QTimer::singleShot(0, this, &mWinhttp::PrepareTransport);
     }
     if (!PictureDue()) {
         shownBackground_ = QPixmap();

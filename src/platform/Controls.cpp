@@ -85,33 +85,6 @@ bool endsDoubleClick(QMouseEvent* e, bool& secondClick) {
 }
 } // namespace
 
-VbError InvalidPropertyValue() {
-    return VbError(380, QStringLiteral("無效的屬性值"));
-}
-
-void refuseNegativeSize(double width, double height) {
-    if (width < 0 || height < 0)
-        throw InvalidPropertyValue();
-}
-
-void ControlProps::Move(double left, double top, double width, double height) {
-    refuseNegativeSize(width, height);
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    const int x = Twips::toPixels(left);
-    const int y = Twips::toPixels(top);
-    self_->setGeometry(x, y, std::max(0, Twips::toPixels(left + width) - x),
-                       std::max(0, Twips::toPixels(top + height) - y));
-}
-
-void ControlProps::adoptPixelSize(int w, int h) {
-    width_ = Twips::fromPixels(w);
-    height_ = Twips::fromPixels(h);
-    self_->resize(w, h);
-}
-
 QFont vbFont(const QString& face, double points, bool bold, bool underline) {
     QFont f(installedFamily(face));
     f.setPointSizeF(points);

@@ -1,6 +1,6 @@
 #include "platform/LibVlcPlayer.h"
 
-#include "platform/PlayerComponents.h"
+#include "platform/PlayerModule.h"
 #include "platform/VbError.h"
 
 #include <QGuiApplication>

@@ -24,10 +24,9 @@ QString executableFolder() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
+// By its full path only, so the dynamic loader searches nothing. A program that links the module
+// already has this very file loaded, and gets that copy back.
 void* load(const char* module) {
-    // Linked into this program already: RTLD_NOLOAD never loads anything new.
-    if (void* linked = dlopen(module, RTLD_NOW | RTLD_NOLOAD))
-        return linked;
     const QByteArray path = QFile::encodeName(Modules::folder() + QLatin1Char('/') + QLatin1String(module));
     void* handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)

@@ -17,16 +17,6 @@ public:
 };
 
 namespace PlayerComponents {
-// Whether a player may open the address: a stream on the network, by http, https, rtsp, rtmp, mms or
-// mmsh, with a host. The address comes over plain http, so anything else (a local file, a device
-// such as a camera or the screen, a path without a scheme) and the empty address are refused.
-// Part of the player module, whose components ask it.
-bool IsNetworkStream(const QString& address);
-// Hands the memory that a player's threads freed back to the system. Each thread's allocations come
-// from a memory pool of its own, which the allocator keeps for the process when the thread ends:
-// several MB a viewing, that later viewings did not use again. The components call it when they go.
-void ReleaseFreedMemory();
-
 MediaPlayerControl* createMediaPlayer(QWidget* parent);
 VlcPluginControl* createVlcPlugin(QWidget* parent);
 void install(std::shared_ptr<PlayerFactory> factory); // nullptr restores the real components

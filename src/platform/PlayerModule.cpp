@@ -1,5 +1,6 @@
 // The player module: the player components on Qt Multimedia and libvlc, loaded by the client when
 // a player is first made.
+#include "platform/PlayerModule.h"
 #include "platform/LibVlcPlayer.h"
 #include "platform/PlayerComponents.h"
 #include "platform/QtMediaPlayer.h"

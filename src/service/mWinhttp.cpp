@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QList>
 #include <QStringDecoder>
-#include <curl/curl.h>
+#include <QThreadPool>
+#include <atomic>
 
 namespace mWinhttp {
 
@@ -20,11 +21,6 @@ Timeouts& currentTimeouts() {
 QString& authorities() {
     static QString file;
     return file;
-}
-
-bool hasWebScheme(const QString& url) {
-    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 TransportError failure(long number) {
@@ -79,68 +75,6 @@ QString failureDescription(long number) {
     }
 }
 
-long failureNumber(const TransferOutcome& o) {
-    if (o.tooLarge)
-        return Failure::AnswerTooLarge;
-    if (o.stalled)
-        return Failure::Timeout;
-    switch (static_cast<CURLcode>(o.curlCode)) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        // Only http and https are let through; another scheme met on the way is a redirect's.
-        return o.redirected ? Failure::RedirectFailed : Failure::UnknownScheme;
-    case CURLE_URL_MALFORMAT:
-        return Failure::InvalidUrl;
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return Failure::NameNotResolved;
-    case CURLE_COULDNT_CONNECT:
-        return Failure::CannotConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-        return Failure::Timeout;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-        return Failure::ConnectionBroken;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-    case CURLE_BAD_CONTENT_ENCODING:
-        return Failure::InvalidResponse;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return Failure::RedirectFailed;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        switch (o.certVerifyResult) {
-        case 0: // the chain verified; the name did not match
-            return Failure::CertNameInvalid;
-        case 9:  // not yet valid
-        case 10: // expired
-            return Failure::CertDateInvalid;
-        default:
-            return Failure::CertAuthorityInvalid;
-        }
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-    case CURLE_USE_SSL_FAILED:
-        return Failure::SecureFailure;
-    case CURLE_OUT_OF_MEMORY:
-    case CURLE_FAILED_INIT:
-        return Failure::OutOfHandles;
-    default:
-        return Failure::Internal;
-    }
-}
-
 QString decodeAnswer(const QByteArray& body, const QByteArray& contentType) {
     // The charset parameter of the Content-Type, if any: "text/html; charset=big5".
     for (const QByteArray& param : contentType.split(';')) {
@@ -155,25 +89,27 @@ QString decodeAnswer(const QByteArray& body, const QByteArray& contentType) {
             return declared.decode(body);
         break;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder big5("windows-950");
-    return big5.decode(body);
+    // Told apart before decoding, so that a large answer is converted once, by the right decoder.
+    QStringDecoder decoder(QByteArrayView(body).isValidUtf8() ? QStringDecoder(QStringDecoder::Utf8)
+                                                              : QStringDecoder("windows-950"));
+    return decoder.decode(body);
 }
 
 QString HttpGet(const QString& url) {
-    if (!hasWebScheme(url))
-        throw failure(Failure::UnknownScheme);
     const HttpTransfer::Api* transfers = HttpTransfer::api();
     if (!transfers)
         throw TransportError(vbErrCannotCreate, QStringLiteral("無法建立 HTTP 連線元件"));
     const HttpTransfer::Answer answer =
         transfers->get(url.toUtf8(), currentTimeouts(), QFile::encodeName(authorities()));
-    if (!answer.ok)
-        throw failure(failureNumber(answer.outcome));
+    if (answer.failure != 0)
+        throw failure(answer.failure);
     return decodeAnswer(answer.body, answer.contentType);
+}
+
+void PrepareTransport() {
+    static std::atomic_flag started;
+    if (!started.test_and_set())
+        QThreadPool::globalInstance()->start([] { HttpTransfer::api(); });
 }
 
 QString HttpGetSafe(const QString& url) {

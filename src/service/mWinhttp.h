@@ -27,10 +27,15 @@ QString HttpGet(const QString& url);
 // The same request; on a failure it answers the error number as signed decimal text.
 QString HttpGetSafe(const QString& url);
 
+// Loads the transport (the HTTP module with libcurl) on a worker thread and returns at once, so
+// that the first request need not wait for it. A request made while the load runs waits for it.
+void PrepareTransport();
+
 // How long a request may take: connecting (the name look-up and a secure handshake included),
-// waiting for the next byte of the answer once the request is sent, and the whole request from its
-// start to the last byte of the answer, redirects included (so that an answer that drips in byte by
-// byte cannot hold the window for ever). Tests shorten them.
+// a stall once the request is sent (the answer coming in at less than a byte a second for this long,
+// counted in whole seconds, rounded up: so no byte at all for this long), and the whole request from
+// its start to the last byte of the answer, redirects included (so that an answer that drips in byte
+// by byte cannot hold the window for ever). Tests shorten them.
 struct Timeouts {
     std::chrono::milliseconds connect{60000};
     std::chrono::milliseconds stall{30000};
@@ -72,17 +77,6 @@ inline constexpr long AnswerTooLarge = -2147012712;       // 12184
 
 // The description shown for one of the numbers above.
 QString failureDescription(long number);
-
-// What a transfer ended with, as the transport library reports it.
-struct TransferOutcome {
-    int curlCode = 0;          // CURLcode
-    long certVerifyResult = 0; // the certificate check's result code (0: none or passed)
-    bool stalled = false;      // the answer stopped arriving for longer than the stall time
-    bool redirected = false;   // the failure came while following a redirect
-    bool tooLarge = false;     // the answer passed kMaxAnswerBytes
-};
-// The error number of a failed transfer.
-long failureNumber(const TransferOutcome& outcome);
 
 // Decodes an answer body: by the charset that the Content-Type declares, else as UTF-8 when the
 // bytes are valid UTF-8, else in the Traditional Chinese code page (Big5).

@@ -12,7 +12,7 @@ struct BuildValues {
     QString salt;
     QString tokenKey1;
     QString tokenKey2;
-    QString version = QStringLiteral("1.3.5");
+    QString version = QStringLiteral(KESTROVA_VERSION); // the project version the client reports
     QString schoolCode = QStringLiteral("L392");
 };
 

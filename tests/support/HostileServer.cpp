@@ -119,6 +119,18 @@ struct HostileServer::Impl {
             }
             return;
         }
+        case Way::HugeHeader: {
+            const std::string head = ok + "X-Filler: ";
+            if (!sendAll(fd, head.data(), head.size(), false))
+                return;
+            const std::string chunk(64 * 1024, 'x');
+            for (int i = 0; i < 160; ++i) {
+                if (!sendAll(fd, chunk.data(), chunk.size(), false))
+                    return;
+            }
+            sendAll(fd, "\r\n\r\n1", 5, true);
+            return;
+        }
         case Way::Dripping: {
             const std::string head = ok + "Content-Length: 1048576\r\n\r\n";
             if (!sendAll(fd, head.data(), head.size(), false))

@@ -13,10 +13,11 @@
 class HostileServer {
 public:
     enum class Way {
-        Endless,  // 200 without a length, then body bytes for as long as the client reads them
-        Huge,     // 200 announcing a body of a terabyte, then body bytes for as long as the client reads them
-        Dripping, // 200 announcing a body of a megabyte, then one byte of it every dripInterval
-        Reset,    // no answer: the connection is reset as soon as the request is read
+        Endless,    // 200 without a length, then body bytes for as long as the client reads them
+        Huge,       // 200 announcing a body of a terabyte, then body bytes for as long as the client reads them
+        Dripping,   // 200 announcing a body of a megabyte, then one byte of it every dripInterval
+        Reset,      // no answer: the connection is reset as soon as the request is read
+        HugeHeader, // 200 with a header line of 10 MiB
     };
 
     // The most that an endless or huge answer sends before the server gives up: a client that

@@ -526,3 +526,13 @@ std::vector<Picture> catalogue() {
         pic("icon", 64, 64, appIcon),
     };
 }
+
+std::vector<Picture> launcherIcons() {
+    std::vector<Picture> icons;
+    for (int size : {16, 22, 24, 32, 48, 128, 256})
+        icons.push_back(pic(QByteArray::number(size).constData(), size, size, [](QPainter& p, const QSizeF& s) {
+            p.scale(s.width() / 64, s.height() / 64);
+            appIcon(p, QSizeF(64, 64));
+        }));
+    return icons;
+}

@@ -19,3 +19,7 @@ struct Picture {
 
 // Every picture the client shows, in the order of the README's table.
 std::vector<Picture> catalogue();
+
+// The program's icon at the sizes the desktop's icon theme holds it in (the 64-pixel one is the
+// catalogue's "icon"): each drawn from the same vectors at its own size, named by its size.
+std::vector<Picture> launcherIcons();

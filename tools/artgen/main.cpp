@@ -78,6 +78,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: cannot write %s/pictures.qrc\n", qPrintable(resources.path()));
         return 1;
     }
+    // The icon theme's sizes of the program's icon, installed into hicolor (resources/install.cmake).
+    const QString icons = resources.filePath(QStringLiteral("icons"));
+    if (!QDir().mkpath(icons)) {
+        std::fprintf(stderr, "artgen: cannot create %s\n", qPrintable(icons));
+        return 1;
+    }
+    for (const Picture& icon : launcherIcons()) {
+        const QString file = QStringLiteral("%1/kestrova-%2.png").arg(icons, icon.name);
+        if (!render(icon).save(file, "PNG", 9)) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
     std::printf("artgen: %lld pictures in %s\n", qlonglong(pictures.size()), qPrintable(out.path()));
     return 0;
 }

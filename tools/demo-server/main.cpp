@@ -5,12 +5,28 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
-const char usage[] = "usage: kestrova-demo-server [--school-port N] [--media-port N] [--data FILE] [--salt TEXT]\n"
-                     "         [--key1 TEXT] [--key2 TEXT] [--video FILE] [--log FILE]\n"
-                     "Serves the demo school on 127.0.0.1 (port 0: any free port) until interrupted.\n";
+// The options, each with the value that a run without it takes.
+std::string usage(const demo::Options& d, const std::string& dataFile) {
+    const std::pair<const char*, std::string> options[] = {
+        {"--school-port N  the school server's port, 0 for any free one", std::to_string(d.schoolPort)},
+        {"--media-port N   the media host's port, 0 for any free one", std::to_string(d.mediaPort)},
+        {"--data FILE      the students and classes", dataFile},
+        {"--salt TEXT      the client build's PASSWORD_SALT", d.salt},
+        {"--key1 TEXT      the client build's MOVIE_TOKEN_KEY1", d.tokenKey1},
+        {"--key2 TEXT      the client build's MOVIE_TOKEN_KEY2", d.tokenKey2},
+        {"--video FILE     the clip served as every lesson part", d.videoFile},
+        {"--log FILE       a line for every request received", d.logPath + " in the current folder"},
+    };
+    std::string text = "usage: kestrova-demo-server [OPTION VALUE]...\n"
+                       "Serves the demo school on 127.0.0.1 until interrupted.\n";
+    for (const auto& [option, value] : options)
+        text += "  " + std::string(option) + " (default: " + value + ")\n";
+    return text;
+}
 
 int port(const std::string& text) {
     try {
@@ -31,14 +47,15 @@ int main(int argc, char** argv) {
     options.videoFile = KESTROVA_SAMPLE_VIDEO;
     options.logPath = "demo-requests.log";
     std::string dataFile = KESTROVA_DEMO_DATA;
+    const std::string help = usage(options, dataFile);
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--help" || flag == "-h") {
-            std::cout << usage;
+            std::cout << help;
             return 0;
         }
         if (i + 1 >= argc) {
-            std::cerr << usage;
+            std::cerr << help;
             return 2;
         }
         const std::string value = argv[++i];
@@ -59,7 +76,7 @@ int main(int argc, char** argv) {
         else if (flag == "--log")
             options.logPath = value;
         else {
-            std::cerr << usage;
+            std::cerr << help;
             return 2;
         }
     }

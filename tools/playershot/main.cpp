@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     buildSettings() = defaultBuildSettings();
     vlcSettings().audioOutput = QStringLiteral("dummy");
     const QString kind = QString::fromLocal8Bit(argv[1]);
-    Module1::AppVersion = QStringLiteral("1.3.5");
+    Module1::AppVersion = QStringLiteral(KESTROVA_VERSION);
     Module1::SchoolCode = buildSettings().schoolCode;
     Module1::StudentNo = QStringLiteral("123456");
     Module1::StudentName = QStringLiteral("王小明");

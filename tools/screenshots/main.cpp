@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     });
     Forms::setOnLastUnloaded({});
 
-    Module1::AppVersion = QStringLiteral("1.3.5");
+    Module1::AppVersion = QStringLiteral(KESTROVA_VERSION);
     Module1::SchoolCode = QString::fromLocal8Bit(argv[1]);
     Module1::ServerCheckEnabled = true;
     Module1::ShowWeekNotes = true;
