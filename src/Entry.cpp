@@ -1,11 +1,26 @@
 #include "Entry.h"
 
+#include "mainwindow/TenantTable.h"
 #include "mainwindow/frmMain.h"
 #include "platform/BuildSettings.h"
 #include "platform/MessageBox.h"
+#include "platform/Pictures.h"
 #include "platform/Screen.h"
 #include "platform/VbError.h"
 #include "startup/Module1.h"
+
+namespace {
+// The build's school code: a build with a branch code runs as "W" followed by it.
+QString schoolCodeOfBuild() {
+    return buildSettings().branchCode.isEmpty() ? buildSettings().schoolCode
+                                                : QStringLiteral("W") + buildSettings().branchCode;
+}
+} // namespace
+
+void DecodeLoginPicturesAhead() {
+    const TenantTable::Look& look = TenantTable::serverRow(schoolCodeOfBuild()).look;
+    decodeAhead({look.background, look.skin.panelPicture, look.skin.loginBox});
+}
 
 void Main() {
     using namespace Module1;

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
     // Nothing is read from the command line, Qt's own options included: Qt gets the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
+    // Decoded while the main window is made and mapped; started once Qt's application object
+    // exists, so that the decoding thread finds Qt's image support set up.
+    DecodeLoginPicturesAhead();
     // The window class (WM_CLASS "kestrova", "kestrova") comes from the application name, which the
     // desktop entry names in StartupWMClass; the entry's own name is the desktop file name. Taskbars
     // and docks tie the running windows to the launcher by either.

@@ -8,9 +8,11 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmTemp.h"
 #include "platform/BuildSettings.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/Screen.h"
 #include "playback/frmWater.h"
 #include "service/mShortCut.h"
 #include "startup/Module1.h"
@@ -19,6 +21,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
@@ -663,6 +667,82 @@ private slots:
         temp->Unload();
         QCOMPARE(ended, 1);
         Forms::setOnLastUnloaded({});
+    }
+    // The panels that the login panel does not show are made once it has been painted; code that
+    // reaches one of them sooner makes them then, with what the load gave them.
+    void hiddenPanelsMadeOnceTheLoginPanelIsPainted() {
+        frmMain* w = loadFor(QStringLiteral("L392"));
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("picPoint")));
+        w->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (const char* name : {"picClass", "picPoint", "picDeviceError", "picDisk", "lblGoSee(4)", "imgDisk(9)"})
+            QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
+        QVERIFY(!w->picClass->isVisible());
+        QVERIFY(w->picLogin->isVisible());
+    }
+    void hiddenPanelReachedBeforeThePaint() {
+        frmMain* w = loadFor(QStringLiteral("L451"));
+        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("picPoint")));
+        QCOMPARE(w->lblPointPS2b->Caption(), QString()); // the school's own empty third line
+        QCOMPARE(w->lblDeviceError2->Caption(), *TenantTable::serverRow(QStringLiteral("L451")).deviceNote);
+        QVERIFY(w->lblGoSee[4]);
+        QCOMPARE(w->lblGoSee[4]->parentWidget(), w->picClass.get());
+        QVERIFY(!w->picClass->isVisibleTo(w));
+    }
+
+    // A pointer set while no window shows waits for the first window that shows.
+    void pointerShownOnlyOverAWindow() {
+        QVERIFY(!QApplication::overrideCursor());
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        QCOMPARE(Screen::mousePointer(), MousePointer::vbHourglass);
+        QVERIFY(!QApplication::overrideCursor());
+        QWidget window;
+        window.show();
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        Screen::setMousePointer(MousePointer::vbDefault);
+        QVERIFY(!QApplication::overrideCursor());
+        window.hide();
+        Screen::setMousePointer(MousePointer::vbHourglass);
+        Screen::setMousePointer(MousePointer::vbDefault);
+        window.show();
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Each face name of the windows stands for an installed family, found once, by its own name.
+    void faceNamesResolvedToInstalledFamilies() {
+        installFontSubstitutions();
+        const QStringList installed = QFontDatabase::families();
+        for (const QString& face :
+             {QStringLiteral("新細明體"), QStringLiteral("標楷體"), QStringLiteral("微軟正黑體")}) {
+            QVERIFY2(installed.contains(installedFamily(face)), qPrintable(face));
+            QCOMPARE(vbFont(face, 12).family(), installedFamily(face));
+        }
+        QCOMPARE(installedFamily(QStringLiteral("Arial")), QStringLiteral("Arial"));
+    }
+
+    // The names and sizes known at build time are those of the compiled pictures.
+    void pictureSizesKnownAtBuildTime() {
+        QStringList files = QDir(QStringLiteral(":/pictures")).entryList(QDir::Files);
+        for (QString& f : files)
+            f.chop(4); // ".png"
+        QStringList names = compiledPictureNames();
+        names.sort();
+        files.sort();
+        QCOMPARE(names, files);
+        for (const QString& name : names)
+            QCOMPARE(compiledPictureSize(name), QImageReader(QStringLiteral(":/pictures/%1.png").arg(name)).size());
+        QVERIFY(compiledPictureSize(QStringLiteral("nothing")).isEmpty());
+    }
+
+    // A picture decoded ahead on a worker thread is the picture the file holds.
+    void pictureDecodedAhead() {
+        forgetDecodedPictures();
+        decodeAhead({QStringLiteral("PicCommon"), QStringLiteral("nothing"), QString()});
+        const QImage ahead = compiledPicture(QStringLiteral("PicCommon")).toImage();
+        QCOMPARE(ahead.size(), QSize(1262, 717));
+        QCOMPARE(ahead, QImage(QStringLiteral(":/pictures/PicCommon.png")).convertToFormat(ahead.format()));
+        QVERIFY(compiledPicture(QStringLiteral("nothing")).isNull());
     }
 };
 

@@ -53,9 +53,24 @@ void frmMain::createControls() {
     lblLogOut = placed(new Image(this, QStringLiteral("lblLogOut")), 0, 0, 3765, 1380);
     lblPrevious = placed(new Image(this, QStringLiteral("lblPrevious")), 0, 0, 3975, 1755);
 
+    createLoginControls();
+
+    TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);
+
+    createLeavingControls();
+    createSkinsControls();
+}
+
+// The panels that the login panel does not show: the class panel with its week rows, notes,
+// popups and prompts, the two-device panel and the parts panel. They are made in the order that
+// stacks them as designed, and take what the load, the layout and the skin gave the window so far.
+void frmMain::createHiddenPanels() {
     createWeekControls();
     createNotesControls();
-    createLoginControls();
+    createLoginPopups();
+    // The class panel lies under the login panel.
+    picClass->stackUnder(picLogin);
+    cmbClassID->stackUnder(picLogin);
 
     picPoint = placed(new PictureBox(picClass, QStringLiteral("picPoint")), 0, 0, 8895, 4095);
     picPoint->hide();
@@ -67,11 +82,14 @@ void frmMain::createControls() {
     picDisk->setBackColor(QGuiApplication::palette().color(QPalette::Base)); // the system window colour
     picDisk->hide();
 
-    TimerLeavePlay = new Timer(this, QStringLiteral("TimerLeavePlay"), 60000, true);
-
     createPlayerStartControls();
     createLessonControls();
     createPartControls();
-    createLeavingControls();
-    createSkinsControls();
+    createHiddenSkinsControls();
+
+    applyTenantToPanels();
+    CreateWeekRows();
+    applySkinToHiddenPanels();
+    placeHiddenPanels(LayoutWidth(), LayoutHeight());
+    placePartsPanel(LayoutWidth());
 }

@@ -2,6 +2,7 @@
 
 #include "mainwindow/TenantTable.h"
 #include "platform/Controls.h"
+#include "platform/Deferred.h"
 #include "platform/Forms.h"
 
 #include <array>
@@ -27,6 +28,10 @@ struct ClassKey;
 // frmMain_layout.cpp (the layout) and frmMain_skins.cpp (the skins and the press and release).
 class frmMain : public Form {
     Q_OBJECT
+    // The panels that the login panel does not show, made when first reached or right after the
+    // window's first paint (createHiddenPanels).
+    DeferredGroup hiddenPanels_{[this] { createHiddenPanels(); }};
+
 public:
     frmMain();
 
@@ -64,7 +69,7 @@ public:
     Image* lblPrevious;
 
     // ---- Login (frmMain_login.cpp)
-    PictureBox* picLogin;
+    Deferred<PictureBox> picLogin; // made with the window
     PictureBox* fraError;
     PictureBox* picLoginSN;
     TextBox* txtSN;
@@ -75,18 +80,18 @@ public:
     Image* imgLoginSN;
     Image* imgLoginPass;
     Image* imgLoginHelp;
-    PictureBox* picDeviceError;
-    Label* lblDeviceError1;
-    Label* lblDeviceError2;
-    Label* lblDeviceError3;
-    Label* lblDeviceError4;
-    PictureBox* picDeviceErrorOK;
-    Label* lblDeviceErrorOK;
-    PictureBox* picClassInform;
-    Label* LabelW9;
-    Label* LabelW8;
-    PictureBox* picClassInformOK;
-    Label* lblClassInformOK;
+    Deferred<PictureBox> picDeviceError{hiddenPanels_};
+    Deferred<Label> lblDeviceError1{hiddenPanels_};
+    Deferred<Label> lblDeviceError2{hiddenPanels_};
+    Deferred<Label> lblDeviceError3{hiddenPanels_};
+    Deferred<Label> lblDeviceError4{hiddenPanels_};
+    Deferred<PictureBox> picDeviceErrorOK{hiddenPanels_};
+    Deferred<Label> lblDeviceErrorOK{hiddenPanels_};
+    Deferred<PictureBox> picClassInform{hiddenPanels_};
+    Deferred<Label> LabelW9{hiddenPanels_};
+    Deferred<Label> LabelW8{hiddenPanels_};
+    Deferred<PictureBox> picClassInformOK{hiddenPanels_};
+    Deferred<Label> lblClassInformOK{hiddenPanels_};
 
     void cmdOK_Click();
     void txtSN_Change();
@@ -99,30 +104,30 @@ public:
     void lblClassInformOK_Click();
 
     // ---- Weeks (frmMain_weeks.cpp)
-    PictureBox* picClass;
-    Image* imgGroupName;
-    ComboBox* cmbClass;
-    ComboBox* cmbClassID; // hidden: the class key of each class, at the index of its name
-    Label* lblPoint;
-    Image* imgLine0;
-    Image* imgWeekName;
-    Image* imgGoBig;
-    Image* imgLine1;
-    Image* cmdPrevious;
-    Image* cmdNext;
-    Label* lblPages;
-    CheckBox* chkShowOK;
-    Image* imgShowOK;
+    Deferred<PictureBox> picClass{hiddenPanels_};
+    Deferred<Image> imgGroupName{hiddenPanels_};
+    Deferred<ComboBox> cmbClass{hiddenPanels_};
+    Deferred<ComboBox> cmbClassID{hiddenPanels_}; // hidden: the class key of each class, at the index of its name
+    Deferred<Label> lblPoint{hiddenPanels_};
+    Deferred<Image> imgLine0{hiddenPanels_};
+    Deferred<Image> imgWeekName{hiddenPanels_};
+    Deferred<Image> imgGoBig{hiddenPanels_};
+    Deferred<Image> imgLine1{hiddenPanels_};
+    Deferred<Image> cmdPrevious{hiddenPanels_};
+    Deferred<Image> cmdNext{hiddenPanels_};
+    Deferred<Label> lblPages{hiddenPanels_};
+    Deferred<CheckBox> chkShowOK{hiddenPanels_};
+    Deferred<Image> imgShowOK{hiddenPanels_};
     ListBox List0; // every week row of the chosen class
     ListBox List1; // the rows that pass the filter
     // The five week rows: element i of each array is row i.
-    std::array<Label*, 5> lblWeek{};
-    std::array<Label*, 5> lblWeekNote{};
-    std::array<Image*, 5> lblGoSee{};
-    std::array<Image*, 5> lblCannot{};
-    std::array<Image*, 5> lblNotLack{};
-    std::array<Image*, 5> lblNotUpload{};
-    std::array<Image*, 5> lblLine{};
+    DeferredArray<Label, 5> lblWeek{hiddenPanels_};
+    DeferredArray<Label, 5> lblWeekNote{hiddenPanels_};
+    DeferredArray<Image, 5> lblGoSee{hiddenPanels_};
+    DeferredArray<Image, 5> lblCannot{hiddenPanels_};
+    DeferredArray<Image, 5> lblNotLack{hiddenPanels_};
+    DeferredArray<Image, 5> lblNotUpload{hiddenPanels_};
+    DeferredArray<Image, 5> lblLine{hiddenPanels_};
 
     void CreateWeekRows();
     void ClearWeekRows();
@@ -137,10 +142,10 @@ public:
     void cmdPrevious_Click();
 
     // ---- Notes (frmMain_notes.cpp)
-    PictureBox* picWeekNote;
-    Image* imgWeekNote;
-    Image* picWeekNoteClose;
-    MultiLineTextBox* txtWeekNote;
+    Deferred<PictureBox> picWeekNote{hiddenPanels_};
+    Deferred<Image> imgWeekNote{hiddenPanels_};
+    Deferred<Image> picWeekNoteClose{hiddenPanels_};
+    Deferred<MultiLineTextBox> txtWeekNote{hiddenPanels_};
 
     // The balance of the chosen class into lblPoint; raises its errors to the caller.
     void ShowClassPoints();
@@ -151,18 +156,18 @@ public:
     void picWeekNoteClose_Click();
 
     // ---- Lesson (frmMain_lesson.cpp): the watch button of a week row, the points prompt, the loading notice
-    PictureBox* picPoint;
-    Label* lblPointCaption;
-    Label* lblPointPS1;
-    Label* lblPointPS2a;
-    Label* lblPointPS2b;
-    Label* lblPointFixed; // "（不管進入幾次，使用時間不變）"
-    PictureBox* picPointOK;
-    Label* lblPointOK;
-    PictureBox* picPointCancel;
-    Label* lblPointCancel;
-    PictureBox* picLoading;
-    Label* lblLoading;
+    Deferred<PictureBox> picPoint{hiddenPanels_};
+    Deferred<Label> lblPointCaption{hiddenPanels_};
+    Deferred<Label> lblPointPS1{hiddenPanels_};
+    Deferred<Label> lblPointPS2a{hiddenPanels_};
+    Deferred<Label> lblPointPS2b{hiddenPanels_};
+    Deferred<Label> lblPointFixed{hiddenPanels_}; // "（不管進入幾次，使用時間不變）"
+    Deferred<PictureBox> picPointOK{hiddenPanels_};
+    Deferred<Label> lblPointOK{hiddenPanels_};
+    Deferred<PictureBox> picPointCancel{hiddenPanels_};
+    Deferred<Label> lblPointCancel{hiddenPanels_};
+    Deferred<PictureBox> picLoading{hiddenPanels_};
+    Deferred<Label> lblLoading{hiddenPanels_};
 
     void lblGoSee_Click(int index);
     void picPointOK_Click();
@@ -171,17 +176,17 @@ public:
     void lblPointCancel_Click();
 
     // ---- Part (frmMain_part.cpp): the parts panel and the player choice
-    PictureBox* picDisk;
-    Label* lblDiskGroup;
-    Label* lblDiskWeek;
-    PictureBox* Line1;    // the line under the two captions
-    Label* lblDiskChoose; // "我要收看：..."
-    std::array<Image*, 10> imgDisk{};
-    std::array<Label*, 10> lblDisk{};
-    OptionButton* optWMP;
-    Label* lblWMP;
-    OptionButton* optVLC;
-    Label* lblVid;
+    Deferred<PictureBox> picDisk{hiddenPanels_};
+    Deferred<Label> lblDiskGroup{hiddenPanels_};
+    Deferred<Label> lblDiskWeek{hiddenPanels_};
+    Deferred<PictureBox> Line1{hiddenPanels_};    // the line under the two captions
+    Deferred<Label> lblDiskChoose{hiddenPanels_}; // "我要收看：..."
+    DeferredArray<Image, 10> imgDisk{hiddenPanels_};
+    DeferredArray<Label, 10> lblDisk{hiddenPanels_};
+    Deferred<OptionButton> optWMP{hiddenPanels_};
+    Deferred<Label> lblWMP{hiddenPanels_};
+    Deferred<OptionButton> optVLC{hiddenPanels_};
+    Deferred<Label> lblVid{hiddenPanels_};
 
     void imgDisk_Click(int index);
     void lblDisk_Click(int index);
@@ -203,21 +208,21 @@ public:
 
     // ---- Player start (frmMain_playerstart.cpp)
     // The player error panel and the VLC set-up question, inside the parts panel.
-    PictureBox* picDiskError;
-    Label* lblDiskError1;
-    Label* lblDiskError2;
-    Label* lblDiskError3;
-    PictureBox* picDiskErrorOK;
-    Label* lblDiskErrorOK;
-    PictureBox* picDiskVLCSetup;
-    Label* lblDiskVLCSetupTitle;
-    Label* lblDiskVLCSetupQuestion;
-    PictureBox* picDiskVLCSetupOK;
-    Label* lblDiskVLCSetupOK;
-    PictureBox* picDiskVLCSetupCancel;
-    Label* lblDiskVLCSetupCancel;
+    Deferred<PictureBox> picDiskError{hiddenPanels_};
+    Deferred<Label> lblDiskError1{hiddenPanels_};
+    Deferred<Label> lblDiskError2{hiddenPanels_};
+    Deferred<Label> lblDiskError3{hiddenPanels_};
+    Deferred<PictureBox> picDiskErrorOK{hiddenPanels_};
+    Deferred<Label> lblDiskErrorOK{hiddenPanels_};
+    Deferred<PictureBox> picDiskVLCSetup{hiddenPanels_};
+    Deferred<Label> lblDiskVLCSetupTitle{hiddenPanels_};
+    Deferred<Label> lblDiskVLCSetupQuestion{hiddenPanels_};
+    Deferred<PictureBox> picDiskVLCSetupOK{hiddenPanels_};
+    Deferred<Label> lblDiskVLCSetupOK{hiddenPanels_};
+    Deferred<PictureBox> picDiskVLCSetupCancel{hiddenPanels_};
+    Deferred<Label> lblDiskVLCSetupCancel{hiddenPanels_};
     // The right-button menu over the Media Player's video: "選項" with three items that do nothing.
-    QMenu* mnuControl;
+    Deferred<QMenu> mnuControl{hiddenPanels_};
 
     // Start the stored media address (lblmovie) in a fresh player window after probing that the
     // player can be made here. True when the window plays; on False the student has been told why.
@@ -236,15 +241,15 @@ public:
     void lblDiskErrorOK_Click();
 
     // ---- VLC set-up (frmMain_vlcsetup.cpp)
-    PictureBox* picDiskDownload;
-    Label* lblDownloadWait;
-    Label* lblDownloadNote;
-    Label* blbDownLoadVLC1;
-    Label* lblDownloadByHand;
-    TextBox* Text1;
-    Image* imgDiskVLC;
-    Label* lblDiskVLCFirstUse;
-    Timer* TimerVLC;
+    Deferred<PictureBox> picDiskDownload{hiddenPanels_};
+    Deferred<Label> lblDownloadWait{hiddenPanels_};
+    Deferred<Label> lblDownloadNote{hiddenPanels_};
+    Deferred<Label> blbDownLoadVLC1{hiddenPanels_};
+    Deferred<Label> lblDownloadByHand{hiddenPanels_};
+    Deferred<TextBox> Text1{hiddenPanels_};
+    Deferred<Image> imgDiskVLC{hiddenPanels_};
+    Deferred<Label> lblDiskVLCFirstUse{hiddenPanels_};
+    Deferred<Timer> TimerVLC{hiddenPanels_};
 
     void imgDiskVLC_Click();
     void TimerVLC_Timer();
@@ -260,8 +265,8 @@ public:
 
     // ---- Skins (frmMain_skins.cpp)
     // The released and pressed pictures of every popup OK button, hidden.
-    Image* imgPointUp;
-    Image* imgPointDown;
+    Deferred<Image> imgPointUp{hiddenPanels_};
+    Deferred<Image> imgPointDown{hiddenPanels_};
 
     // Paints the background at the window's size and applies the school's skin; each step on its own.
     void LoadImage();
@@ -322,9 +327,18 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // ---- Skins: the first paint paints the background that the layout left due.
     void paintEvent(QPaintEvent* event) override;
+    // ---- The hidden panels are made right after the window's first showing has been painted.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
+    void createHiddenPanels();
+    // What the load, the layout and the skin give the hidden panels, also when they are made later.
+    void applyTenantToPanels();
+    void placeHiddenPanels(double W, double H);
+    void placePartsPanel(double W);
+    void applySkinToHiddenPanels();
     // The normal (restored) place: the design size, centred on the screen.
     void placeNormal();
     QMargins laidOutFrame_;
@@ -333,6 +347,7 @@ private:
 
     // ---- Login
     void createLoginControls();
+    void createLoginPopups(); // the two-device panel and the class notice
     QString ReadComputerName();
     void AddClassItem(const QString& row);
     void loginFailed();
@@ -375,6 +390,7 @@ private:
     [[nodiscard]] bool ClosePlayerWindows(PlayersOrder order);
     // ---- Skins
     void createSkinsControls();
+    void createHiddenSkinsControls();
     void connectGoSeePress(int index);
     void applySkin(const TenantTable::Skin& skin);
     void showPressed(PictureBox* box, bool pressed);
@@ -384,4 +400,8 @@ private:
     // the last one is painted.
     QString backgroundDue_;
     bool firstPaintDone_ = false;
+    // The background that the window paints while its picture is not made yet, and the canvas
+    // size it is stretched to.
+    QPixmap shownBackground_;
+    QSize shownCanvas_;
 };

@@ -81,13 +81,38 @@ void frmMain::Form_Resize() {
     resumeNext([&] { lblPrevious->setLeft(lblMain->Left() + 500); });
     resumeNext([&] { lblPrevious->setTop(0.74 * H); });
 
-    // The login and two-device panels in the centre.
+    // The login panel in the centre.
     resumeNext([&] { picLogin->setLeft((W - picLogin->Width()) / 2); });
     resumeNext([&] { picLogin->setTop((H - picLogin->Height()) / 2); });
+    // The panels that the login panel does not show, once they are made.
+    if (hiddenPanels_.made())
+        placeHiddenPanels(W, H);
+
+    // The watermark window over the main window, loaded (hidden) when it is not. While a part plays
+    // it stays over the player window, wherever the main window behind it goes.
+    if (const PlayerWindow* player = Forms::find<PlayerWindow>()) {
+        resumeNext([&] { CentreWatermarkOn(player); });
+    } else {
+        resumeNext([&] {
+            frmWater* water = Forms::use<frmWater>();
+            water->setLeft((W - water->Width()) / 2 + X);
+        });
+        resumeNext([&] {
+            frmWater* water = Forms::use<frmWater>();
+            water->setTop((H - water->Height()) / 2 + Y);
+        });
+    }
+
+    if (hiddenPanels_.made())
+        placePartsPanel(W);
+}
+
+// The two-device panel in the centre, and the class panel left of the centre, making room for the
+// side buttons, with its popups centred in it.
+void frmMain::placeHiddenPanels(double W, double H) {
     resumeNext([&] { picDeviceError->setLeft((W - picDeviceError->Width()) / 2); });
     resumeNext([&] { picDeviceError->setTop((H - picDeviceError->Height()) / 2); });
 
-    // The class panel left of the centre, making room for the side buttons; its popups centred.
     resumeNext([&] { picClass->setLeft((W - picClass->Width()) / 2 - 1500); });
     resumeNext([&] { picClass->setTop((H - picClass->Height() - 300) / 2); });
     resumeNext([&] { picPoint->setLeft((picClass->Width() - picPoint->Width()) / 2); });
@@ -108,22 +133,9 @@ void frmMain::Form_Resize() {
     resumeNext([&] { picWeekNoteClose->setLeft(imgWeekNote->Width() - 620); });
     resumeNext([&] { txtWeekNote->setWidth(imgWeekNote->Width() - 1365); });
     resumeNext([&] { txtWeekNote->setHeight(imgWeekNote->Height() - 625); });
+}
 
-    // The watermark window over the main window, loaded (hidden) when it is not. While a part plays
-    // it stays over the player window, wherever the main window behind it goes.
-    if (const PlayerWindow* player = Forms::find<PlayerWindow>()) {
-        resumeNext([&] { CentreWatermarkOn(player); });
-    } else {
-        resumeNext([&] {
-            frmWater* water = Forms::use<frmWater>();
-            water->setLeft((W - water->Width()) / 2 + X);
-        });
-        resumeNext([&] {
-            frmWater* water = Forms::use<frmWater>();
-            water->setTop((H - water->Height()) / 2 + Y);
-        });
-    }
-
+void frmMain::placePartsPanel(double W) {
     // The parts panel at the class panel's top, its notices centred in it. The player error panel
     // keeps its design place.
     resumeNext([&] { picDisk->setLeft((W - picDisk->Width()) / 2); });

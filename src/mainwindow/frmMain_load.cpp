@@ -26,8 +26,11 @@ void frmMain::Form_Load() {
         Forms::use<frmTemp>();
         ApplyTenantSettings();
         picLogin->show();
-        picClass->hide();
-        CreateWeekRows();
+        // The class panel and its week rows are made hidden, with the rows, when first reached.
+        if (hiddenPanels_.made()) {
+            picClass->hide();
+            CreateWeekRows();
+        }
         Forms::use<frmWater>();
         Screen::setMousePointer(MousePointer::vbDefault);
     } catch (const VbError& e) {
@@ -70,12 +73,6 @@ void frmMain::CreateShortcutOnce() {
 void frmMain::ApplyTenantSettings() {
     MediaHost = buildSettings().mediaHost;
 
-    imgShowOK->show();
-    chkShowOK->show();
-    lblDeviceError2->setCaption(TenantTable::defaultDeviceNote);
-    lblPointPS1->setCaption(TenantTable::defaultPointNote1);
-    lblPointPS2a->setCaption(TenantTable::defaultPointNote2a);
-    lblPointPS2b->setCaption(TenantTable::defaultPointNote2b);
     StudentNoLength = 6;
 
     const TenantTable::ServerRow& row = *TenantRow;
@@ -84,6 +81,26 @@ void frmMain::ApplyTenantSettings() {
     if (!row.exeName.isEmpty())
         TenantExeName = row.exeName;
     StudentNoLength = row.studentNoLength;
+    if (hiddenPanels_.made())
+        applyTenantToPanels();
+
+    const TenantTable::TitleRow title = TenantTable::titleRow(SchoolCode);
+    setWindowTitle(title.windowTitle);
+    lblStatusName->setCaption(title.statusText);
+    ContactText = title.contactText;
+}
+
+// The school's row on the panels that the login panel does not show: whether the filter is
+// offered, and the notes of the two-device panel and of the points prompt.
+void frmMain::applyTenantToPanels() {
+    imgShowOK->show();
+    chkShowOK->show();
+    lblDeviceError2->setCaption(TenantTable::defaultDeviceNote);
+    lblPointPS1->setCaption(TenantTable::defaultPointNote1);
+    lblPointPS2a->setCaption(TenantTable::defaultPointNote2a);
+    lblPointPS2b->setCaption(TenantTable::defaultPointNote2b);
+
+    const TenantTable::ServerRow& row = TenantTable::serverRow(SchoolCode);
     if (!row.filterOffered) {
         imgShowOK->hide();
         chkShowOK->hide();
@@ -96,9 +113,4 @@ void frmMain::ApplyTenantSettings() {
         lblPointPS2a->setCaption(*row.pointNote2a);
     if (row.pointNote2b)
         lblPointPS2b->setCaption(*row.pointNote2b);
-
-    const TenantTable::TitleRow title = TenantTable::titleRow(SchoolCode);
-    setWindowTitle(title.windowTitle);
-    lblStatusName->setCaption(title.statusText);
-    ContactText = title.contactText;
 }

@@ -30,7 +30,7 @@ Label* panelLine(QWidget* parent, const QString& name, const QString& caption, d
 
 // An OK button of a popup panel: a box with the button picture and a white caption on it.
 PictureBox* okButton(QWidget* parent, const QString& name, double left, double top, double width, double height,
-                     Label*& caption, const QString& captionName, const QString& words) {
+                     Deferred<Label>& caption, const QString& captionName, const QString& words) {
     auto* box = placed(new PictureBox(parent, name), left, top, width, height);
     pictured(box, QSize(380, 60), QString(), QStringLiteral("imgPointUp"));
     caption = new Label(box, captionName, words);
@@ -91,6 +91,14 @@ void frmMain::createLoginControls() {
     pictured(fraError, QSize(330, 91), QStringLiteral("帳號或密碼錯誤"));
     fraError->hide();
 
+    Forms::onEvent(txtSN, &TextBox::Change, this, &frmMain::txtSN_Change);
+    Forms::onEvent(txtPass, &TextBox::Change, this, &frmMain::txtPass_Change);
+    Forms::onEvent(txtPass, &TextBox::KeyPress, this, &frmMain::txtPass_KeyPress);
+    Forms::onEvent(cmdOK, &Image::Click, this, &frmMain::cmdOK_Click);
+    Forms::onEvent(cmdClear, &Image::Click, this, &frmMain::cmdClear_Click);
+}
+
+void frmMain::createLoginPopups() {
     picDeviceError = placed(new PictureBox(this, QStringLiteral("picDeviceError")), 0, 0, 6135, 4575);
     picDeviceError->setBackColor(vbColor(0xD0D0D0));
     picDeviceError->hide();
@@ -118,11 +126,6 @@ void frmMain::createLoginControls() {
                                 lblClassInformOK, QStringLiteral("lblClassInformOK"), QStringLiteral("我知道了"));
     picClassInformOK->setPointer(Qt::PointingHandCursor);
 
-    Forms::onEvent(txtSN, &TextBox::Change, this, &frmMain::txtSN_Change);
-    Forms::onEvent(txtPass, &TextBox::Change, this, &frmMain::txtPass_Change);
-    Forms::onEvent(txtPass, &TextBox::KeyPress, this, &frmMain::txtPass_KeyPress);
-    Forms::onEvent(cmdOK, &Image::Click, this, &frmMain::cmdOK_Click);
-    Forms::onEvent(cmdClear, &Image::Click, this, &frmMain::cmdClear_Click);
     Forms::onEvent(picDeviceErrorOK, &PictureBox::Click, this, &frmMain::picDeviceErrorOK_Click);
     Forms::onEvent(lblDeviceErrorOK, &Label::Click, this, &frmMain::lblDeviceErrorOK_Click);
     Forms::onEvent(picClassInformOK, &PictureBox::Click, this, &frmMain::picClassInformOK_Click);

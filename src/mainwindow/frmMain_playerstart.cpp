@@ -41,7 +41,8 @@ PictureBox* panel(QWidget* parent, const QString& name, double left, double top,
 
 // A picture button with its caption in the middle.
 PictureBox* captionedButton(QWidget* parent, const QString& name, double left, double top, double width, double height,
-                            Label*& caption, const QString& captionName, const QString& text, const QColor& colour) {
+                            Deferred<Label>& caption, const QString& captionName, const QString& text,
+                            const QColor& colour) {
     auto* b = placed(new PictureBox(parent, name), left, top, width, height);
     b->setPointer(Qt::PointingHandCursor);
     caption = panelLabel(b, captionName, text, vbFont(QStringLiteral("新細明體"), 14.25), 0, 0, colour);

@@ -8,7 +8,13 @@
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
 
+#include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 using Module1::SchoolCode;
@@ -19,22 +25,23 @@ QPixmap stored(const QString& name) {
     return Forms::use<frmTemp>()->Picture(name);
 }
 
-// Draws the background picture into the canvas, stretched over the canvas's size from (1, 1)
-// twips; the painted picture stays with the canvas.
-void paintBackground(const QString& name) {
-    frmTemp* temp = Forms::use<frmTemp>();
-    PictureBox* canvas = temp->Picture2;
-    QPixmap painted(canvas->width(), canvas->height());
-    if (painted.isNull()) { // a canvas of no height holds no picture
-        canvas->setPicture(painted);
-        return;
-    }
+// Draws the background picture stretched over a canvas of this size from (1, 1) twips, over
+// white; the painter is clipped to the canvas.
+void drawBackground(QPainter& p, const QPixmap& background, QSize canvas) {
+    p.setClipRect(QRect(QPoint(0, 0), canvas), Qt::IntersectClip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRect(QPoint(Twips::toPixels(1), Twips::toPixels(1)), canvas), background);
+}
+
+// The canvas with the background painted on it; a canvas of no height holds no picture.
+QPixmap paintedCanvas(const QPixmap& background, QSize size) {
+    QPixmap painted(size);
+    if (painted.isNull())
+        return painted;
     painted.fill(Qt::white);
     QPainter p(&painted);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(QRect(Twips::toPixels(1), Twips::toPixels(1), painted.width(), painted.height()), temp->Picture(name));
-    p.end();
-    canvas->setPicture(painted);
+    drawBackground(p, background, size);
+    return painted;
 }
 
 const QColor pressedCancel = vbColor(0xFFFFFF);
@@ -42,11 +49,6 @@ const QColor releasedCancel = vbColor(0xF0F0F0);
 } // namespace
 
 void frmMain::createSkinsControls() {
-    imgPointUp = pictured(new Image(this, QStringLiteral("imgPointUp")));
-    imgPointUp->hide();
-    imgPointDown = pictured(new Image(this, QStringLiteral("imgPointDown")));
-    imgPointDown->hide();
-
     // The side buttons show their released pictures at design.
     pictured(lblMain, QStringLiteral("首頁"));
     pictured(lblLogOut, QStringLiteral("登出"), QStringLiteral("imgLogoutUp"));
@@ -60,6 +62,14 @@ void frmMain::createSkinsControls() {
     Forms::onEvent(lblLogOut, &Image::MouseUp, this, &frmMain::lblLogOut_MouseUp);
     Forms::onEvent(lblPrevious, &Image::MouseDown, this, &frmMain::lblPrevious_MouseDown);
     Forms::onEvent(lblPrevious, &Image::MouseUp, this, &frmMain::lblPrevious_MouseUp);
+}
+
+void frmMain::createHiddenSkinsControls() {
+    imgPointUp = pictured(new Image(this, QStringLiteral("imgPointUp")));
+    imgPointUp->hide();
+    imgPointDown = pictured(new Image(this, QStringLiteral("imgPointDown")));
+    imgPointDown->hide();
+
     Forms::onEvent(picPointOK, &PictureBox::MouseDown, this, &frmMain::picPointOK_MouseDown);
     Forms::onEvent(picPointOK, &PictureBox::MouseUp, this, &frmMain::picPointOK_MouseUp);
     Forms::onEvent(lblPointOK, &Label::MouseDown, this, &frmMain::lblPointOK_MouseDown);
@@ -127,24 +137,66 @@ void frmMain::LoadImage() {
     resumeNext([&] { paint(look.background); });
     if (!look.rowButtonUp.isEmpty()) {
         // The week rows take the school's own buttons, pressed and released alike.
-        for (Image* row : lblGoSee)
-            resumeNext([&] { row->setPicture(stored(look.rowButtonUp)); });
         resumeNext([&] { Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoUp"), stored(look.rowButtonUp)); });
         resumeNext([&] { Forms::use<frmTemp>()->setPicture(QStringLiteral("imgGoDown"), stored(look.rowButtonDown)); });
     }
     applySkin(look.skin);
+    // The panels that the login panel does not show take the skin when they are made.
+    if (hiddenPanels_.made())
+        applySkinToHiddenPanels();
+}
+
+// The school's look on the panels that the login panel does not show: the week rows' buttons and
+// their column's header, the class and parts panels' picture, the VLC download button and the
+// background of the player choice.
+void frmMain::applySkinToHiddenPanels() {
+    const TenantTable::Look& look = TenantTable::serverRow(SchoolCode).look;
+    if (!look.rowButtonUp.isEmpty())
+        for (Image* row : lblGoSee)
+            resumeNext([&] { row->setPicture(stored(look.rowButtonUp)); });
+    const frmTemp* temp = Forms::use<frmTemp>();
+    const TenantTable::Skin& skin = look.skin;
+    const auto panel = temp->PictureWhenNeeded(skin.panelPicture);
+    const QColor optionBack = vbColor(skin.optionBack);
+    resumeNext([&] { picClass->setPictureDue(panel); });
+    resumeNext([&] { picDisk->setPictureDue(panel); });
+    // The VLC download button of the hidden parts panel, decoded when it is first shown.
+    resumeNext([&] {
+        const QSize pixels = compiledPictureSize(skin.vlcButton);
+        if (pixels.isEmpty())
+            imgDiskVLC->setPicture(stored(skin.vlcButton));
+        else
+            imgDiskVLC->setPictureDue(pixels, temp->PictureWhenNeeded(skin.vlcButton));
+    });
+    resumeNext([&] { optWMP->setBackColor(optionBack); });
+    resumeNext([&] { optVLC->setBackColor(optionBack); });
     if (!look.rowHeader.isEmpty())
         resumeNext([&] { imgGoBig->setPicture(stored(look.rowHeader)); });
 }
 
 // Paints the background that is due into the canvas, and the main window's picture becomes the
-// canvas's picture.
+// canvas's picture. The window paints the background straight from the decoded picture at the
+// canvas's size; the painted canvas itself is made only when the canvas's or the window's picture
+// is asked for, and both are then the same picture.
 void frmMain::paintBackgroundDue() {
     if (backgroundDue_.isEmpty())
         return;
     const QString name = std::exchange(backgroundDue_, QString());
-    resumeNext([&] { paintBackground(name); });
-    resumeNext([&] { setPicture(Forms::use<frmTemp>()->Picture2->Picture()); });
+    resumeNext([&] {
+        frmTemp* temp = Forms::use<frmTemp>();
+        const QPixmap background = temp->Picture(name);
+        const QSize size = temp->Picture2->size();
+        auto painted = std::make_shared<std::optional<QPixmap>>();
+        const auto make = [painted, background, size] {
+            if (!*painted)
+                *painted = paintedCanvas(background, size);
+            return **painted;
+        };
+        temp->Picture2->setPictureDue(make);
+        shownBackground_ = background;
+        shownCanvas_ = size;
+        setPictureDue(make);
+    });
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {
@@ -154,25 +206,60 @@ void frmMain::paintEvent(QPaintEvent* event) {
         // While the student types, the transport is loaded for the login's request.
         QTimer::singleShot(0, this, &mWinhttp::PrepareTransport);
     }
-    Form::paintEvent(event);
+    if (!PictureDue()) {
+        shownBackground_ = QPixmap();
+        Form::paintEvent(event);
+        return;
+    }
+    // The background is stretched band by band into a small picture of the canvas's kind and
+    // drawn from there, so that the window shows what the painted canvas would, pixel for pixel.
+    const QRect area = event->rect() & QRect(QPoint(0, 0), shownCanvas_);
+    if (area.isEmpty())
+        return;
+    constexpr int kBand = 64;
+    QImage band(shownCanvas_.width(), kBand, QImage::Format_RGB32);
+    QPainter out(this);
+    for (int top = area.top(); top <= area.bottom(); top += kBand) {
+        band.fill(Qt::white);
+        QPainter p(&band);
+        p.translate(0, -top);
+        drawBackground(p, shownBackground_, shownCanvas_);
+        p.end();
+        out.drawImage(QPoint(0, top), band, QRect(0, 0, band.width(), std::min(kBand, area.bottom() + 1 - top)));
+    }
 }
 
-// The skin's rows in order: the panels' picture (none: their own colour shows), the frames of the
-// two login fields, the VLC download button and the background of the player choice.
+void frmMain::showEvent(QShowEvent* event) {
+    Form::showEvent(event);
+    if (!hiddenPanels_.made() && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+// The first showing of the window is painted while its exposure is handled; the panels that the
+// login panel does not show are made right after it, before any input reaches the window.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != windowHandle() || event->type() != QEvent::Expose || hiddenPanels_.made())
+        return Form::eventFilter(watched, event);
+    // The window handles its exposure here (and so paints), once; not again after the filter.
+    static_cast<QObject*>(watched)->event(event);
+    if (firstPaintDone_) {
+        watched->removeEventFilter(this);
+        // What was painted goes to the screen before the panels are made.
+        QGuiApplication::sync();
+        hiddenPanels_.ensure();
+    }
+    return true;
+}
+
+// The skin on the login panel: its picture (none: its own colour shows) and the frames of the two
+// login fields, decoded when they are first painted.
 void frmMain::applySkin(const TenantTable::Skin& skin) {
-    // The panels' and the fields' pictures are decoded when they are first painted.
     const frmTemp* temp = Forms::use<frmTemp>();
     const auto panel = temp->PictureWhenNeeded(skin.panelPicture);
     const auto loginBox = temp->PictureWhenNeeded(skin.loginBox);
-    const QColor optionBack = vbColor(skin.optionBack);
     resumeNext([&] { picLogin->setPictureDue(panel); });
-    resumeNext([&] { picClass->setPictureDue(panel); });
-    resumeNext([&] { picDisk->setPictureDue(panel); });
     resumeNext([&] { picLoginSN->setPictureDue(loginBox); });
     resumeNext([&] { PicLoginPass->setPictureDue(loginBox); });
-    resumeNext([&] { imgDiskVLC->setPicture(stored(skin.vlcButton)); });
-    resumeNext([&] { optWMP->setBackColor(optionBack); });
-    resumeNext([&] { optVLC->setBackColor(optionBack); });
 }
 
 // ---- Press and release

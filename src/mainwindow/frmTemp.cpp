@@ -2,8 +2,6 @@
 
 #include "platform/Pictures.h"
 
-#include <QDir>
-
 frmTemp::frmTemp() : Form(QStringLiteral("frmTemp")) {
     // At design the canvas has the size that the main window's design size gives it.
     Picture2 = placed(new PictureBox(this, QStringLiteral("Picture2")), 0, 0, 20700, 10595);
@@ -11,9 +9,8 @@ frmTemp::frmTemp() : Form(QStringLiteral("frmTemp")) {
 
 void frmTemp::Form_Load() {
     // Every picture compiled in under :/pictures, by its file name without the extension.
-    const QDir dir(QStringLiteral(":/pictures"));
-    for (const QString& file : dir.entryList({QStringLiteral("*.png")}, QDir::Files))
-        names_.insert(file.section(QLatin1Char('.'), 0, 0));
+    for (const QString& name : compiledPictureNames())
+        names_.insert(name);
 }
 
 QPixmap frmTemp::Picture(const QString& name) const {

@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include "platform/Fonts.h"
 
 #include "platform/Forms.h"
 #include "platform/VbError.h"
@@ -85,7 +86,7 @@ bool endsDoubleClick(QMouseEvent* e, bool& secondClick) {
 } // namespace
 
 QFont vbFont(const QString& face, double points, bool bold, bool underline) {
-    QFont f(face);
+    QFont f(installedFamily(face));
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setUnderline(underline);

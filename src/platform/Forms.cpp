@@ -243,16 +243,22 @@ void Form::changeEvent(QEvent* event) {
 }
 
 void Form::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+    picture_.set(picture);
+    update();
+}
+
+void Form::setPictureDue(std::function<QPixmap()> make) {
+    picture_.setDue(std::move(make));
     update();
 }
 
 void Form::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (picture_.isNull())
+    const QPixmap& picture = picture_.get();
+    if (picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
+    p.drawPixmap(0, 0, picture);
 }
 
 double Form::Left() const {

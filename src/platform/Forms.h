@@ -63,7 +63,10 @@ public:
     // The window's picture, drawn unscaled from the top-left corner of its client area over its
     // background colour.
     void setPicture(const QPixmap& picture);
-    const QPixmap& Picture() const { return picture_; }
+    // A picture made when it is first asked for; until then the window paints what stands for it.
+    void setPictureDue(std::function<QPixmap()> make);
+    const QPixmap& Picture() const { return picture_.get(); }
+    bool PictureDue() const { return picture_.isDue(); }
 
 protected:
     virtual void Form_Load() {}
@@ -82,7 +85,7 @@ protected:
 
 private:
     void endModalWait();
-    QPixmap picture_;
+    HeldPicture picture_;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
     bool unloading_ = false;

@@ -2,8 +2,12 @@
 
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
+
+#include <QImage>
+#include <future>
+#include <iterator>
+#include <map>
 
 namespace {
 QHash<QString, QPixmap>& decodedStore() {
@@ -21,18 +25,67 @@ void forgetDecodedPictures() {
 }
 
 namespace {
+struct PictureSize {
+    const char16_t* name;
+    int width;
+    int height;
+};
+// Every compiled picture with the size in its file's header, in the order of the file names.
+constexpr PictureSize kPictureSizes[] = {
+#include "PictureSizes.inc"
+};
+
 QString compiledFile(const QString& name) {
     return QStringLiteral(":/pictures/") + name + QStringLiteral(".png");
 }
 } // namespace
+
+QStringList compiledPictureNames() {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(std::size(kPictureSizes)));
+    for (const PictureSize& p : kPictureSizes)
+        names << QString::fromUtf16(p.name);
+    return names;
+}
+
+QSize compiledPictureSize(const QString& name) {
+    for (const PictureSize& p : kPictureSizes)
+        if (name == QStringView(p.name))
+            return QSize(p.width, p.height);
+    return QSize();
+}
+
+namespace {
+// The pictures being decoded on worker threads, each taken by its first use.
+std::map<QString, std::future<QImage>>& decodingAhead() {
+    static std::map<QString, std::future<QImage>> ahead;
+    return ahead;
+}
+} // namespace
+
+void decodeAhead(const QStringList& names) {
+    for (const QString& name : names) {
+        if (name.isEmpty() || compiledPictureSize(name).isEmpty() || decodingAhead().count(name))
+            continue;
+        decodingAhead().emplace(
+            name, std::async(std::launch::async, [file = compiledFile(name)] { return QImage(file, "png"); }));
+    }
+}
 
 QPixmap compiledPicture(const QString& name) {
     QHash<QString, QPixmap>& decoded = decodedStore();
     const auto found = decoded.constFind(name);
     if (found != decoded.constEnd())
         return *found;
-    const QString file = compiledFile(name);
-    const QPixmap picture = QFile::exists(file) ? QPixmap(file) : QPixmap();
+    QPixmap picture;
+    const auto ahead = decodingAhead().find(name);
+    if (ahead != decodingAhead().end()) {
+        picture = QPixmap::fromImage(ahead->second.get());
+        decodingAhead().erase(ahead);
+    } else {
+        const QString file = compiledFile(name);
+        picture = QFile::exists(file) ? QPixmap(file) : QPixmap();
+    }
     decoded.insert(name, picture);
     return picture;
 }
@@ -61,13 +114,12 @@ QString pictureName(const QObject* control, const QString& picture) {
     return picture.isEmpty() ? control->objectName().section(QLatin1Char('('), 0, 0) : picture;
 }
 
-// The size of a compiled picture not decoded yet, read from its file's header; an empty size
-// when there is no such picture or it is decoded already.
+// The size of a compiled picture not decoded yet; an empty size when there is no such picture or
+// it is decoded already.
 QSize dueSize(const QString& name) {
     if (decodedStore().contains(name))
         return QSize();
-    const QSize size = QImageReader(compiledFile(name)).size();
-    return size.isValid() ? size : QSize();
+    return compiledPictureSize(name);
 }
 } // namespace
 

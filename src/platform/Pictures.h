@@ -8,6 +8,13 @@
 
 // The picture compiled in as :/pictures/<name>.png, or a null pixmap. Each is decoded once a run.
 QPixmap compiledPicture(const QString& name);
+// The names of the compiled pictures, and the size of one (an empty size when there is none),
+// both known without opening a file.
+QStringList compiledPictureNames();
+QSize compiledPictureSize(const QString& name);
+// Starts decoding these compiled pictures on worker threads (no application object needed); the
+// first compiledPicture of one takes it, waiting for it when it is not ready yet.
+void decodeAhead(const QStringList& names);
 // The names of the compiled pictures decoded so far; forgetting them lets the next use decode
 // afresh (for the tests of what a start decodes).
 QStringList decodedPictures();
