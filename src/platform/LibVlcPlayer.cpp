@@ -3,6 +3,7 @@
 #include "platform/PlayerModule.h"
 #include "platform/VbError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -310,15 +311,34 @@ QStringList LibVlcPlayer::instanceOptions() {
 }
 
 namespace {
+// The instances made so far, each with the library it came from. They live as long as the
+// application: its end releases them, once every player has gone with its window.
+struct SharedInstances {
+    QMutex mutex;
+    QHash<QString, std::pair<std::shared_ptr<const LibVlcApi>, LibVlcInstance*>> made;
+};
+SharedInstances& sharedInstances() {
+    static SharedInstances instances;
+    return instances;
+}
+void releaseSharedInstances() {
+    SharedInstances& shared = sharedInstances();
+    QMutexLocker lock(&shared.mutex);
+    for (const auto& [api, made] : std::as_const(shared.made)) {
+        api->release(made->instance);
+        delete made;
+    }
+    shared.made.clear();
+}
+
 // The instance of the library for the options, made when first asked for; nullptr when libvlc
 // cannot start.
 LibVlcInstance* sharedInstance(const std::shared_ptr<const LibVlcApi>& api, const QStringList& options) {
-    static QMutex mutex;
-    static QHash<QString, LibVlcInstance*> made;
-    QMutexLocker lock(&mutex);
+    SharedInstances& instances = sharedInstances();
+    QMutexLocker lock(&instances.mutex);
     const QString key = QString::number(reinterpret_cast<quintptr>(api.get())) + options.join(QLatin1Char('\n'));
-    if (LibVlcInstance* shared = made.value(key))
-        return shared;
+    if (const auto found = instances.made.constFind(key); found != instances.made.constEnd())
+        return found->second;
     QList<QByteArray> bytes;
     std::vector<const char*> argv;
     for (const QString& o : options)
@@ -331,7 +351,9 @@ LibVlcInstance* sharedInstance(const std::shared_ptr<const LibVlcApi>& api, cons
     auto* shared = new LibVlcInstance;
     shared->instance = instance;
     api->log_set(instance, &LibVlcCallbacks::onLog, shared);
-    made.insert(key, shared);
+    if (instances.made.isEmpty())
+        qAddPostRoutine(releaseSharedInstances);
+    instances.made.insert(key, {api, shared});
     return shared;
 }
 } // namespace
