@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/Deferred.h"
 
 #include <QList>
 #include <QPixmap>
@@ -160,6 +161,11 @@ QMetaObject::Connection onEvent(Control* control, Event event, Receiver* receive
                 handler(std::forward<decltype(args)>(args)...);
         });
     });
+}
+// The same for a control that is made when first reached: connecting makes it.
+template <class Control, class Event, class Receiver, class Handler>
+QMetaObject::Connection onEvent(const Deferred<Control>& control, Event event, Receiver* receiver, Handler handler) {
+    return onEvent(control.get(), event, receiver, handler);
 }
 // Whether the window of the handler that runs now is still loaded (true outside any handler).
 bool handlerWindowLoaded();
