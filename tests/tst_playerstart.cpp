@@ -218,7 +218,7 @@ private slots:
         QTemporaryDir empty;
         PlayerComponents::install(nullptr);
         Modules::setFolder(empty.path());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^kestrova: cannot load ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cannot load ")));
         const bool started = start(kind);
         Modules::setFolder({});
         QVERIFY(!started);

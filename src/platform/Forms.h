@@ -151,8 +151,11 @@ void raise(QObject* source, const std::function<void()>& handler);
 void guarded(const std::function<void()>& handler);
 // Connects an event of a control to a handler of the window, run guarded. The handler is a member
 // function of receiver or any callable; it takes the event's arguments.
-template <class Control, class Event, class Receiver, class Handler>
-QMetaObject::Connection onEvent(Control* control, Event event, Receiver* receiver, Handler handler) {
+// The control's class is the event's: a control reached through a handle that turns into its
+// pointer (a control made later) connects the same way.
+template <class Control, class... Args, class Receiver, class Handler>
+QMetaObject::Connection onEvent(std::type_identity_t<Control>* control, void (Control::*event)(Args...),
+                                Receiver* receiver, Handler handler) {
     return QObject::connect(control, event, receiver, [receiver, handler](auto&&... args) {
         guarded([&] {
             if constexpr (std::is_member_function_pointer_v<Handler>)
