@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/Controls.h"
-#include "platform/Deferred.h"
 
 #include <QList>
 #include <QPixmap>
@@ -164,11 +163,6 @@ QMetaObject::Connection onEvent(std::type_identity_t<Control>* control, void (Co
                 handler(std::forward<decltype(args)>(args)...);
         });
     });
-}
-// The same for a control that is made when first reached: connecting makes it.
-template <class Control, class Event, class Receiver, class Handler>
-QMetaObject::Connection onEvent(const Deferred<Control>& control, Event event, Receiver* receiver, Handler handler) {
-    return onEvent(control.get(), event, receiver, handler);
 }
 // Whether the window of the handler that runs now is still loaded (true outside any handler).
 bool handlerWindowLoaded();
