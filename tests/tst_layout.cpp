@@ -44,6 +44,18 @@ QMap<QString, QList<double>> snapshot(frmMain* w) {
 }
 } // namespace
 
+// A window narrower than the design, and where its controls come to be, in twips.
+struct NarrowCase {
+    double width = 0;
+    double statusTextWidth = 0; // picStatus1
+    double versionLeft = 0;     // Picture2
+    double classLeft = 0;
+    double partsLeft = 0;
+    double loginLeft = 0;
+    double backLeft = 0; // lblPrevious
+};
+Q_DECLARE_METATYPE(NarrowCase)
+
 class TestLayout : public QObject {
     Q_OBJECT
 
@@ -156,35 +168,35 @@ private slots:
     // Below 15660 twips the class panel reaches past the left edge; below the version box's width
     // the status-text box refuses its negative width and keeps the old one, and the rest still runs.
     void narrowWindows_data() {
-        QTest::addColumn<double>("width");
-        QTest::addColumn<double>("statusTextWidth");
-        QTest::addColumn<double>("versionLeft");
-        QTest::addColumn<double>("classLeft");
-        QTest::addColumn<double>("partsLeft");
-        QTest::addColumn<double>("loginLeft");
-        QTest::addColumn<double>("backLeft");
-        QTest::newRow("9000") << 9000.0 << 7425.0 << 7425.0 << -3330.0 << -67.5 << 1972.5 << 6335.0;
-        QTest::newRow("1500") << 1500.0 << kW - 1575 << -75.0 << -7080.0 << -3817.5 << -1777.5 << -1165.0;
+        QTest::addColumn<NarrowCase>("c");
+        QTest::newRow("9000") << NarrowCase{.width = 9000.0,
+                                            .statusTextWidth = 7425.0,
+                                            .versionLeft = 7425.0,
+                                            .classLeft = -3330.0,
+                                            .partsLeft = -67.5,
+                                            .loginLeft = 1972.5,
+                                            .backLeft = 6335.0};
+        QTest::newRow("1500") << NarrowCase{.width = 1500.0,
+                                            .statusTextWidth = kW - 1575,
+                                            .versionLeft = -75.0,
+                                            .classLeft = -7080.0,
+                                            .partsLeft = -3817.5,
+                                            .loginLeft = -1777.5,
+                                            .backLeft = -1165.0};
     }
     void narrowWindows() {
-        QFETCH(double, width);
-        QFETCH(double, statusTextWidth);
-        QFETCH(double, versionLeft);
-        QFETCH(double, classLeft);
-        QFETCH(double, partsLeft);
-        QFETCH(double, loginLeft);
-        QFETCH(double, backLeft);
+        QFETCH(NarrowCase, c);
         MainWindowFixture f;
         resizeOuter(f.window(), kW, kH);
-        resizeOuter(f.window(), width, 6000);
-        QCOMPARE(f->LayoutWidth(), width);
-        QCOMPARE(f->picStatus->Width(), width);
-        QCOMPARE(f->picStatus1->Width(), statusTextWidth);
-        QCOMPARE(f->Picture2->Left(), versionLeft);
-        QCOMPARE(f->picClass->Left(), classLeft);
-        QCOMPARE(f->picDisk->Left(), partsLeft);
-        QCOMPARE(f->picLogin->Left(), loginLeft);
-        QCOMPARE(f->lblPrevious->Left(), backLeft);
+        resizeOuter(f.window(), c.width, 6000);
+        QCOMPARE(f->LayoutWidth(), c.width);
+        QCOMPARE(f->picStatus->Width(), c.width);
+        QCOMPARE(f->picStatus1->Width(), c.statusTextWidth);
+        QCOMPARE(f->Picture2->Left(), c.versionLeft);
+        QCOMPARE(f->picClass->Left(), c.classLeft);
+        QCOMPARE(f->picDisk->Left(), c.partsLeft);
+        QCOMPARE(f->picLogin->Left(), c.loginLeft);
+        QCOMPARE(f->lblPrevious->Left(), c.backLeft);
         // The steps after the refused one ran.
         QCOMPARE(f->picDisk->Top(), (6000 - 6570 - 300) / 2.0);
         QCOMPARE(f->picDiskVLCSetup->Top(), 1860.0);

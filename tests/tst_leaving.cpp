@@ -75,6 +75,21 @@ FakeServer::Reply dropped() {
 }
 } // namespace
 
+// One way out of a lesson and what it leaves behind. Unnamed fields: nothing asked, sent or kept.
+struct WayOutCase {
+    QString way{};         // as leave() takes it
+    bool asked = false;    // "確定要登出?"
+    bool toSchool = false; // the pending logout request
+    bool toMedia = false;  // its copy
+    int weekReads = 0;
+    QString shown{};        // the panel on show, as panelShown() tells it
+    bool startKept = false; // lblStartPlayTime
+    bool timerOn = false;
+    bool playing = false; // the player window still loaded
+    bool signedIn = false;
+};
+Q_DECLARE_METATYPE(WayOutCase)
+
 class TestLeaving : public QObject {
     Q_OBJECT
 
@@ -83,39 +98,32 @@ private slots:
 
     // A student of school L451, signed in at 10:00, watches a part with VLC; then leaves.
     void waysOut_data() {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("asked");    // "確定要登出?"
-        QTest::addColumn<bool>("toSchool"); // the pending logout request
-        QTest::addColumn<bool>("toMedia");  // its copy
-        QTest::addColumn<int>("weekReads");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("startKept"); // lblStartPlayTime
-        QTest::addColumn<bool>("timerOn");
-        QTest::addColumn<bool>("playing"); // the player window still loaded
-        QTest::addColumn<bool>("signedIn");
-        QTest::newRow("back road") << "back" << false << true << true << 0 << "class" << false << false << false
-                                   << true;
-        QTest::newRow("logout") << "logout" << true << true << false << 0 << "login" << false << true << false << false;
-        QTest::newRow("logout cancelled")
-            << "logout cancelled" << true << false << false << 0 << "parts" << true << true << true << true;
+        QTest::addColumn<WayOutCase>("c");
+        QTest::newRow("back road") << WayOutCase{
+            .way = "back", .toSchool = true, .toMedia = true, .shown = "class", .signedIn = true};
+        QTest::newRow("logout") << WayOutCase{
+            .way = "logout", .asked = true, .toSchool = true, .shown = "login", .timerOn = true, .signedIn = false};
+        QTest::newRow("logout cancelled") << WayOutCase{.way = "logout cancelled",
+                                                        .asked = true,
+                                                        .toSchool = false,
+                                                        .shown = "parts",
+                                                        .startKept = true,
+                                                        .timerOn = true,
+                                                        .playing = true,
+                                                        .signedIn = true};
         QTest::newRow("closing the main window")
-            << "close" << false << true << false << 0 << "" << true << false << false << true;
-        QTest::newRow("login limit") << "login limit" << false << true << false << 0 << "login" << false << true
-                                     << false << false;
-        QTest::newRow("lesson limit") << "lesson limit" << false << true << true << 1 << "class" << false << false
-                                      << false << true;
+            << WayOutCase{.way = "close", .toSchool = true, .shown = "", .startKept = true, .signedIn = true};
+        QTest::newRow("login limit") << WayOutCase{
+            .way = "login limit", .toSchool = true, .shown = "login", .timerOn = true, .signedIn = false};
+        QTest::newRow("lesson limit") << WayOutCase{.way = "lesson limit",
+                                                    .toSchool = true,
+                                                    .toMedia = true,
+                                                    .weekReads = 1,
+                                                    .shown = "class",
+                                                    .signedIn = true};
     }
     void waysOut() {
-        QFETCH(QString, way);
-        QFETCH(bool, asked);
-        QFETCH(bool, toSchool);
-        QFETCH(bool, toMedia);
-        QFETCH(int, weekReads);
-        QFETCH(QString, shown);
-        QFETCH(bool, startKept);
-        QFETCH(bool, timerOn);
-        QFETCH(bool, playing);
-        QFETCH(bool, signedIn);
+        QFETCH(WayOutCase, c);
 
         FakePlayersGuard players;
         LessonFixture f(QStringLiteral("L451"));
@@ -130,37 +138,37 @@ private slots:
         f.media.clearRequests();
         f.box.clear();
 
-        leave(f, way);
+        leave(f, c.way);
 
         const QString target = pending.mid(QStringLiteral("http://").size() + f.server.hostPort().size());
-        QCOMPARE(f.targetsOf(Page::Logout), toSchool ? QStringList{target} : QStringList());
+        QCOMPARE(f.targetsOf(Page::Logout), c.toSchool ? QStringList{target} : QStringList());
         // The copy is the same path and query, on the media host.
-        QCOMPARE(f.mediaTargetsOf(Page::Logout), toMedia ? QStringList{target} : QStringList());
-        QCOMPARE(f.targetsOf(Page::Weeks).size(), weekReads);
-        QCOMPARE(f.box.shown().size(), asked ? 1 : 0);
-        if (asked) {
+        QCOMPARE(f.mediaTargetsOf(Page::Logout), c.toMedia ? QStringList{target} : QStringList());
+        QCOMPARE(f.targetsOf(Page::Weeks).size(), c.weekReads);
+        QCOMPARE(f.box.shown().size(), c.asked ? 1 : 0);
+        if (c.asked) {
             QCOMPARE(f.box.shown().at(0).prompt, QStringLiteral("確定要登出?"));
             QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbOKCancel | MsgStyle::vbQuestion);
         }
-        QCOMPARE(f->lblLogoutCmd->Caption(), toSchool ? QString() : pending);
-        QCOMPARE(f->lblStartPlayTime->Caption(), startKept ? start : QString());
-        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), playing);
-        QCOMPARE(IsFormLoaded(QStringLiteral("frmTime")), playing);
-        if (way == QLatin1String("close")) {
+        QCOMPARE(f->lblLogoutCmd->Caption(), c.toSchool ? QString() : pending);
+        QCOMPARE(f->lblStartPlayTime->Caption(), c.startKept ? start : QString());
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmVLCPlayer")), c.playing);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmTime")), c.playing);
+        if (c.way == QLatin1String("close")) {
             QVERIFY(Forms::loaded().isEmpty());
             return;
         }
-        QCOMPARE(panelShown(f.window()), shown);
-        QCOMPARE(f->TimerLeavePlay->Enabled(), timerOn);
-        QCOMPARE(f->SignedIn, signedIn);
-        QCOMPARE(IsFormLoaded(QStringLiteral("frmWater")), playing);
-        if (!signedIn) {
+        QCOMPARE(panelShown(f.window()), c.shown);
+        QCOMPARE(f->TimerLeavePlay->Enabled(), c.timerOn);
+        QCOMPARE(f->SignedIn, c.signedIn);
+        QCOMPARE(IsFormLoaded(QStringLiteral("frmWater")), c.playing);
+        if (!c.signedIn) {
             QCOMPARE(f->txtSN->Text(), QString());
             QCOMPARE(f->txtPass->Text(), QString());
             QCOMPARE(StudentNo, QString());
             QCOMPARE(StudentName, QString());
         }
-        if (shown == QLatin1String("class"))
+        if (c.shown == QLatin1String("class"))
             QCOMPARE(f->CurrentPage, short(1));
     }
 

@@ -78,6 +78,20 @@ struct WatchCase {
 };
 Q_DECLARE_METATYPE(WatchCase)
 
+// One case of the confirmation: the answers to the records, and what follows. Unnamed answers are
+// "1" from every server, with the balance reachable.
+struct ConfirmCase {
+    QString first = QStringLiteral("1"); // the school's answers to the record ("drop": no answer)
+    QString second = QStringLiteral("1");
+    QString media = QStringLiteral("1"); // the media host's answer to its record
+    bool balanceBroken = false;
+    int records = 0;   // school records sent
+    QString message{}; // "*": any text with the critical icon
+    bool opened = false;
+    QString balanceAfter{};
+};
+Q_DECLARE_METATYPE(ConfirmCase)
+
 class TestLesson : public QObject {
     Q_OBJECT
 
@@ -250,64 +264,39 @@ private slots:
     // ---- The confirmation
 
     void confirmation_data() {
-        QTest::addColumn<QString>("first"); // the school's answers to the record ("drop": no answer)
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<QString>("media"); // the media host's answer to its record
-        QTest::addColumn<bool>("balanceBroken");
-        QTest::addColumn<int>("records");     // school records sent
-        QTest::addColumn<QString>("message"); // "*": any text with the critical icon
-        QTest::addColumn<bool>("opened");
-        QTest::addColumn<QString>("balanceAfter");
-
+        QTest::addColumn<ConfirmCase>("c");
         const QString noPoints = QStringLiteral("點數不足, 無法補課, 請洽");
-        QTest::newRow("recorded") << "1"
-                                  << "1"
-                                  << "1" << false << 1 << "" << true << "11";
-        QTest::newRow("too few points") << "-1"
-                                        << "1"
-                                        << "1" << false << 1 << noPoints << false << "12";
-        QTest::newRow("recorded at the second try") << "0"
-                                                    << "1"
-                                                    << "1" << false << 2 << "" << true << "11";
-        QTest::newRow("-1 at the second try: silence") << "0"
-                                                       << "-1"
-                                                       << "1" << false << 2 << "" << false << "12";
-        QTest::newRow("1 and a blank twice: silence") << "1 "
-                                                      << "1 "
-                                                      << "1" << false << 2 << "" << false << "12";
-        QTest::newRow("school server unreachable") << "drop"
-                                                   << "drop"
-                                                   << "1" << false << 2 << "" << false << "12";
-        QTest::newRow("media record refused") << "1"
-                                              << "1"
-                                              << "0" << false << 1 << "" << true << "12";
-        QTest::newRow("media host unreachable") << "1"
-                                                << "1"
-                                                << "drop" << false << 1 << "" << true << "12";
-        QTest::newRow("balance unreachable after the records") << "1"
-                                                               << "1"
-                                                               << "1" << true << 1 << "*" << true << "";
+        QTest::newRow("recorded") << ConfirmCase{.records = 1, .opened = true, .balanceAfter = "11"};
+        QTest::newRow("too few points") << ConfirmCase{
+            .first = "-1", .records = 1, .message = noPoints, .opened = false, .balanceAfter = "12"};
+        QTest::newRow("recorded at the second try")
+            << ConfirmCase{.first = "0", .records = 2, .opened = true, .balanceAfter = "11"};
+        QTest::newRow("-1 at the second try: silence")
+            << ConfirmCase{.first = "0", .second = "-1", .records = 2, .opened = false, .balanceAfter = "12"};
+        QTest::newRow("1 and a blank twice: silence")
+            << ConfirmCase{.first = "1 ", .second = "1 ", .records = 2, .opened = false, .balanceAfter = "12"};
+        QTest::newRow("school server unreachable")
+            << ConfirmCase{.first = "drop", .second = "drop", .records = 2, .opened = false, .balanceAfter = "12"};
+        QTest::newRow("media record refused")
+            << ConfirmCase{.media = "0", .records = 1, .opened = true, .balanceAfter = "12"};
+        QTest::newRow("media host unreachable")
+            << ConfirmCase{.media = "drop", .records = 1, .opened = true, .balanceAfter = "12"};
+        QTest::newRow("balance unreachable after the records")
+            << ConfirmCase{.balanceBroken = true, .records = 1, .message = "*", .opened = true, .balanceAfter = ""};
     }
     void confirmation() {
-        QFETCH(QString, first);
-        QFETCH(QString, second);
-        QFETCH(QString, media);
-        QFETCH(bool, balanceBroken);
-        QFETCH(int, records);
-        QFETCH(QString, message);
-        QFETCH(bool, opened);
-        QFETCH(QString, balanceAfter);
+        QFETCH(ConfirmCase, c);
 
         LessonFixture f;
         f.signInToWeeks();
         f.watch(0);
         QVERIFY(f->picPoint->Visible());
         QCOMPARE(f->lblPoint->Tag, QStringLiteral("12"));
-        f.server.answer(Page::Record, replyOf(first));
-        f.server.queue(Page::Record, replyOf(second));
-        f.media.answer(Page::Record, replyOf(media));
+        f.server.answer(Page::Record, replyOf(c.first));
+        f.server.queue(Page::Record, replyOf(c.second));
+        f.media.answer(Page::Record, replyOf(c.media));
         f.server.answer(Page::Points, "11");
-        if (balanceBroken)
+        if (c.balanceBroken)
             f.breakSchool(Page::Points);
         f->TimerLeavePlay->setEnabled(false);
         f.server.clearRequests();
@@ -317,31 +306,31 @@ private slots:
 
         f->picPointOK_Click();
 
-        QCOMPARE(f.targetsOf(Page::Record).size(), records);
-        if (records == 2)
+        QCOMPARE(f.targetsOf(Page::Record).size(), c.records);
+        if (c.records == 2)
             QVERIFY(MainWindowFixture::param(f.targetsOf(Page::Record).at(0), QStringLiteral("key")) !=
                     MainWindowFixture::param(f.targetsOf(Page::Record).at(1), QStringLiteral("key")));
-        if (message.isEmpty()) {
+        if (c.message.isEmpty()) {
             QCOMPARE(f.box.shown().size(), 0);
         } else {
             QCOMPARE(f.box.shown().size(), 1);
-            if (message == QLatin1String("*")) {
+            if (c.message == QLatin1String("*")) {
                 QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbCritical);
             } else {
-                QCOMPARE(f.box.shown().at(0).prompt, message + f->ContactText);
+                QCOMPARE(f.box.shown().at(0).prompt, c.message + f->ContactText);
                 QCOMPARE(f.box.shown().at(0).style, MsgStyle::vbInformation);
             }
         }
         QVERIFY(!f->picLoading->Visible());
-        QCOMPARE(f->picPoint->Visible(), !opened);
-        QCOMPARE(f->picClass->Visible(), !opened);
-        QCOMPARE(f->picDisk->Visible(), opened);
-        QCOMPARE(f->TimerLeavePlay->Enabled(), opened);
+        QCOMPARE(f->picPoint->Visible(), !c.opened);
+        QCOMPARE(f->picClass->Visible(), !c.opened);
+        QCOMPARE(f->picDisk->Visible(), c.opened);
+        QCOMPARE(f->TimerLeavePlay->Enabled(), c.opened);
         QCOMPARE(f->lblStartPlayTime->Caption(),
-                 opened ? QStringLiteral("2026/12/16 12:00:10") : QStringLiteral("lblStartPlayTime"));
-        QCOMPARE(f->lblLogoutCmd->Caption().startsWith(QStringLiteral("http://")), opened);
-        QCOMPARE(f.mediaTargetsOf(Page::Record).size(), opened ? 1 : 0);
-        QCOMPARE(f->lblPoint->Tag, balanceAfter);
+                 c.opened ? QStringLiteral("2026/12/16 12:00:10") : QStringLiteral("lblStartPlayTime"));
+        QCOMPARE(f->lblLogoutCmd->Caption().startsWith(QStringLiteral("http://")), c.opened);
+        QCOMPARE(f.mediaTargetsOf(Page::Record).size(), c.opened ? 1 : 0);
+        QCOMPARE(f->lblPoint->Tag, c.balanceAfter);
     }
 
     void recordsAndLogoutRequestInFull_data() {

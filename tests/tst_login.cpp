@@ -68,6 +68,17 @@ double errorPictureShownFor(MainWindowFixture& f, const std::function<void()>& a
 }
 } // namespace
 
+// What is done in the password field after a student number, and how many logins it starts.
+// Unnamed fields: no branch build, nothing typed or pasted, no Enter.
+struct LoginStartCase {
+    QString branch{}; // BranchCode
+    QString typed{};
+    QString pasted{};
+    bool enter = false;
+    int logins = 0;
+};
+Q_DECLARE_METATYPE(LoginStartCase)
+
 class TestLogin : public QObject {
     Q_OBJECT
 
@@ -256,54 +267,31 @@ private slots:
     }
 
     void whatStartsALogin_data() {
-        QTest::addColumn<QString>("branch");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<bool>("enter");
-        QTest::addColumn<int>("logins");
-        QTest::newRow("fourth character typed") << ""
-                                                << "1234"
-                                                << "" << false << 1;
-        QTest::newRow("three typed") << ""
-                                     << "123"
-                                     << "" << false << 0;
-        QTest::newRow("five pasted") << ""
-                                     << ""
-                                     << "12345" << false << 0;
-        QTest::newRow("four pasted") << ""
-                                     << ""
-                                     << "1234" << false << 1;
-        QTest::newRow("enter with five") << ""
-                                         << ""
-                                         << "12345" << true << 1;
-        QTest::newRow("enter with none") << ""
-                                         << ""
-                                         << "" << true << 1;
-        QTest::newRow("branch build: four typed") << "6094"
-                                                  << "1234"
-                                                  << "" << false << 0;
-        QTest::newRow("branch build: enter") << "6094"
-                                             << "1234"
-                                             << "" << true << 1;
+        QTest::addColumn<LoginStartCase>("c");
+        QTest::newRow("fourth character typed") << LoginStartCase{.typed = "1234", .logins = 1};
+        QTest::newRow("three typed") << LoginStartCase{.typed = "123", .logins = 0};
+        QTest::newRow("five pasted") << LoginStartCase{.pasted = "12345", .logins = 0};
+        QTest::newRow("four pasted") << LoginStartCase{.pasted = "1234", .logins = 1};
+        QTest::newRow("enter with five") << LoginStartCase{.pasted = "12345", .enter = true, .logins = 1};
+        QTest::newRow("enter with none") << LoginStartCase{.enter = true, .logins = 1};
+        QTest::newRow("branch build: four typed") << LoginStartCase{.branch = "6094", .typed = "1234", .logins = 0};
+        QTest::newRow("branch build: enter")
+            << LoginStartCase{.branch = "6094", .typed = "1234", .enter = true, .logins = 1};
     }
     void whatStartsALogin() {
-        QFETCH(QString, branch);
-        QFETCH(QString, typed);
-        QFETCH(QString, pasted);
-        QFETCH(bool, enter);
-        QFETCH(int, logins);
+        QFETCH(LoginStartCase, c);
         MainWindowFixture f;
-        BranchCode = branch;
+        BranchCode = c.branch;
         QTest::keyClicks(f->txtSN, QStringLiteral("123456"));
-        QTest::keyClicks(f->txtPass, typed);
-        if (!pasted.isEmpty())
-            f->txtPass->insert(pasted);
-        if (enter)
+        QTest::keyClicks(f->txtPass, c.typed);
+        if (!c.pasted.isEmpty())
+            f->txtPass->insert(c.pasted);
+        if (c.enter)
             QTest::keyClick(f->txtPass, Qt::Key_Return);
-        QCOMPARE(f.server.count(Page::Login), logins);
+        QCOMPARE(f.server.count(Page::Login), c.logins);
         // Enter itself is never entered into the field.
         QVERIFY(!f->txtPass->Text().contains(QLatin1Char('\r')));
-        if (logins == 1) {
+        if (c.logins == 1) {
             QCOMPARE(MainWindowFixture::param(f.targetsOf(Page::Login).at(0), QStringLiteral("StuSN")),
                      QStringLiteral("123456"));
             QVERIFY(f->SignedIn);

@@ -33,6 +33,18 @@ struct ScriptedRandom {
 };
 } // namespace
 
+// A row of the class list, whether it reads, and the key and name in it. Unnamed texts are empty.
+struct ClassRowCase {
+    QString row{};
+    bool isRow = false;
+    QString key{};
+    QString name{};
+    bool isKey = false; // whether the key reads as a group and a class
+    QString groupId{};
+    QString classId{};
+};
+Q_DECLARE_METATYPE(ClassRowCase)
+
 class TestProtocol : public QObject {
     Q_OBJECT
 
@@ -317,49 +329,41 @@ private slots:
     }
 
     void classRowsAndKeys_data() {
-        QTest::addColumn<QString>("row");
-        QTest::addColumn<bool>("isRow");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("isKey");
-        QTest::addColumn<QString>("groupId");
-        QTest::addColumn<QString>("classId");
-        QTest::newRow("class") << QString::fromUtf8("G1;C1,數學") << true << "G1;C1" << QString::fromUtf8("數學")
-                               << true << "G1"
-                               << "C1";
-        QTest::newRow("extra fields ignored") << "G1;C1;X,Math,9" << true << "G1;C1;X"
-                                              << "Math" << true << "G1"
-                                              << "C1";
-        QTest::newRow("no comma: skipped") << "G1;C1" << false << ""
-                                           << "" << false << ""
-                                           << "";
-        QTest::newRow("key without semicolon") << "G1,Math" << true << "G1"
-                                               << "Math" << false << ""
-                                               << "";
-        QTest::newRow("empty name") << "G;C," << true << "G;C"
-                                    << "" << true << "G"
-                                    << "C";
+        QTest::addColumn<ClassRowCase>("c");
+        QTest::newRow("class") << ClassRowCase{.row = QString::fromUtf8("G1;C1,數學"),
+                                               .isRow = true,
+                                               .key = "G1;C1",
+                                               .name = QString::fromUtf8("數學"),
+                                               .isKey = true,
+                                               .groupId = "G1",
+                                               .classId = "C1"};
+        QTest::newRow("extra fields ignored") << ClassRowCase{.row = "G1;C1;X,Math,9",
+                                                              .isRow = true,
+                                                              .key = "G1;C1;X",
+                                                              .name = "Math",
+                                                              .isKey = true,
+                                                              .groupId = "G1",
+                                                              .classId = "C1"};
+        QTest::newRow("no comma: skipped") << ClassRowCase{.row = "G1;C1", .isRow = false, .isKey = false};
+        QTest::newRow("key without semicolon")
+            << ClassRowCase{.row = "G1,Math", .isRow = true, .key = "G1", .name = "Math", .isKey = false};
+        QTest::newRow("empty name") << ClassRowCase{
+            .row = "G;C,", .isRow = true, .key = "G;C", .name = "", .isKey = true, .groupId = "G", .classId = "C"};
     }
 
     void classRowsAndKeys() {
-        QFETCH(QString, row);
-        QFETCH(bool, isRow);
-        QFETCH(QString, key);
-        QFETCH(QString, name);
-        QFETCH(bool, isKey);
-        QFETCH(QString, groupId);
-        QFETCH(QString, classId);
-        const auto r = ReadClassRow(row);
-        QCOMPARE(r.has_value(), isRow);
+        QFETCH(ClassRowCase, c);
+        const auto r = ReadClassRow(c.row);
+        QCOMPARE(r.has_value(), c.isRow);
         if (!r)
             return;
-        QCOMPARE(r->key, key);
-        QCOMPARE(r->name, name);
+        QCOMPARE(r->key, c.key);
+        QCOMPARE(r->name, c.name);
         const auto k = ReadClassKey(r->key);
-        QCOMPARE(k.has_value(), isKey);
+        QCOMPARE(k.has_value(), c.isKey);
         if (k) {
-            QCOMPARE(k->groupId, groupId);
-            QCOMPARE(k->classId, classId);
+            QCOMPARE(k->groupId, c.groupId);
+            QCOMPARE(k->classId, c.classId);
         }
     }
 

@@ -76,6 +76,20 @@ void send(QWidget* w, QEvent::Type type, QPointF at) {
 }
 } // namespace
 
+// The look a school code gives the main window: the pictures by name, and the option buttons' colour.
+// Unnamed fields: the look every other school shares.
+struct LookCase {
+    QString code{};
+    QString background = QStringLiteral("PicCommon");
+    QString panel = QStringLiteral("PicBoxCommon"); // empty: no picture, the panel's own colour
+    QString loginBox = QStringLiteral("imgLoginBoxCommon");
+    QString vlcButton = QStringLiteral("imgVLCG");
+    QString rowButton = QStringLiteral("imgGoUp");
+    QString header = QStringLiteral("imgGoBig");
+    QColor optionBack = QColor(0xF9, 0xF3, 0xEE);
+};
+Q_DECLARE_METATYPE(LookCase)
+
 class TestSkins : public QObject {
     Q_OBJECT
 
@@ -83,72 +97,46 @@ private slots:
     void initTestCase() { catchProgramEnd(); }
 
     void lookBySchoolCode_data() {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("background");
-        QTest::addColumn<QString>("panel"); // empty: no picture, the panel's own colour
-        QTest::addColumn<QString>("loginBox");
-        QTest::addColumn<QString>("vlcButton");
-        QTest::addColumn<QString>("rowButton");
-        QTest::addColumn<QString>("header");
-        QTest::addColumn<QColor>("optionBack");
-        QTest::newRow("L358") << "L358"
-                              << "PicL358"
-                              << ""
-                              << "imgLoginBoxWhite"
-                              << "imgVLCW"
-                              << "imgGoUp_L358"
-                              << "imgBigL358" << QColor(Qt::white);
-        QTest::newRow("L374") << "L374"
-                              << "PicL374"
-                              << ""
-                              << "imgLoginBoxWhite"
-                              << "imgVLCW"
-                              << "imgGoUp"
-                              << "imgGoBig" << QColor(Qt::white);
-        QTest::newRow("L392") << "L392"
-                              << "PicCommon"
-                              << "PicBoxCommon"
-                              << "imgLoginBoxCommon"
-                              << "imgVLCG"
-                              << "imgGoUp"
-                              << "imgGoBig" << QColor(0xF9, 0xF3, 0xEE);
-        QTest::newRow("l358 in lower case") << "l358"
-                                            << "PicCommon"
-                                            << "PicBoxCommon"
-                                            << "imgLoginBoxCommon"
-                                            << "imgVLCG"
-                                            << "imgGoUp"
-                                            << "imgGoBig" << QColor(0xF9, 0xF3, 0xEE);
+        QTest::addColumn<LookCase>("c");
+        QTest::newRow("L358") << LookCase{.code = "L358",
+                                          .background = "PicL358",
+                                          .panel = "",
+                                          .loginBox = "imgLoginBoxWhite",
+                                          .vlcButton = "imgVLCW",
+                                          .rowButton = "imgGoUp_L358",
+                                          .header = "imgBigL358",
+                                          .optionBack = QColor(Qt::white)};
+        QTest::newRow("L374") << LookCase{.code = "L374",
+                                          .background = "PicL374",
+                                          .panel = "",
+                                          .loginBox = "imgLoginBoxWhite",
+                                          .vlcButton = "imgVLCW",
+                                          .optionBack = QColor(Qt::white)};
+        QTest::newRow("L392") << LookCase{.code = "L392"};
+        QTest::newRow("l358 in lower case") << LookCase{.code = "l358"};
     }
     void lookBySchoolCode() {
-        QFETCH(QString, code);
-        QFETCH(QString, background);
-        QFETCH(QString, panel);
-        QFETCH(QString, loginBox);
-        QFETCH(QString, vlcButton);
-        QFETCH(QString, rowButton);
-        QFETCH(QString, header);
-        QFETCH(QColor, optionBack);
+        QFETCH(LookCase, c);
         NoShortcut noShortcut;
-        MainWindowFixture f(code);
+        MainWindowFixture f(c.code);
         resizeOuter(f.window(), 20700, 11295);
 
-        QCOMPARE(backgroundShown(f.window()), background);
+        QCOMPARE(backgroundShown(f.window()), c.background);
         for (const PictureBox* box : {f->picLogin, f->picClass, f->picDisk}) {
-            if (panel.isEmpty()) // the panel's own colour shows, not the background behind it
+            if (c.panel.isEmpty()) // the panel's own colour shows, not the background behind it
                 QVERIFY2(box->Picture().isNull() && box->autoFillBackground(), qPrintable(box->objectName()));
             else
-                QCOMPARE(pictureOf(box), artwork(panel));
+                QCOMPARE(pictureOf(box), artwork(c.panel));
         }
-        QCOMPARE(pictureOf(f->picLoginSN), artwork(loginBox));
-        QCOMPARE(pictureOf(f->PicLoginPass), artwork(loginBox));
-        QCOMPARE(pictureOf(f->imgDiskVLC), artwork(vlcButton));
+        QCOMPARE(pictureOf(f->picLoginSN), artwork(c.loginBox));
+        QCOMPARE(pictureOf(f->PicLoginPass), artwork(c.loginBox));
+        QCOMPARE(pictureOf(f->imgDiskVLC), artwork(c.vlcButton));
         for (const Image* row : f->lblGoSee)
-            QCOMPARE(pictureOf(row), artwork(rowButton));
-        QCOMPARE(pictureOf(f->imgGoBig), artwork(header));
+            QCOMPARE(pictureOf(row), artwork(c.rowButton));
+        QCOMPARE(pictureOf(f->imgGoBig), artwork(c.header));
         for (const OptionButton* option : {f->optWMP, f->optVLC}) {
             QVERIFY(option->autoFillBackground());
-            QCOMPARE(option->palette().color(QPalette::Window), optionBack);
+            QCOMPARE(option->palette().color(QPalette::Window), c.optionBack);
         }
     }
 

@@ -39,6 +39,20 @@ double processorSeconds() {
 }
 } // namespace
 
+// What a school code sets up at load. Unnamed fields: a six-digit student number, the filter of
+// finished lessons shown, and the default notes of the panels.
+struct TenantCase {
+    QString code{};
+    QString host{}; // ServerHost
+    QString exe{};  // TenantExeName
+    int length = 6; // StudentNoLength
+    bool filter = true;
+    QString title{};
+    QString deviceNote = TenantTable::defaultDeviceNote; // lblDeviceError2
+    QString note3 = TenantTable::defaultPointNote2b;     // lblPointPS2b
+};
+Q_DECLARE_METATYPE(TenantCase)
+
 class TestStartup : public QObject {
     Q_OBJECT
 
@@ -192,69 +206,58 @@ private slots:
     }
 
     void tenantSettings_data() {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("exe");
-        QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("filter");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("deviceNote");
-        QTest::addColumn<QString>("note3");
-        const QString dflt = TenantTable::defaultDeviceNote;
-        const QString dflt3 = TenantTable::defaultPointNote2b;
-        QTest::newRow("L392") << "L392"
-                              << "203.0.113.92"
-                              << "Pandry_DVD.exe" << 6 << true << "PandryKestrova" << dflt << dflt3;
-        QTest::newRow("L310") << "L310"
-                              << "192.0.2.10:8080"
-                              << "" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("L358") << "L358"
-                              << "192.0.2.58"
-                              << "Olvenor_DVD.exe" << 6 << true << "OlvenorKestrova" << dflt << dflt3;
-        QTest::newRow("W6094") << "W6094"
-                               << "qzweb.vorlix.example"
-                               << "QZWeb_DVD.exe" << 7 << false << "Quzelvire" << dflt << dflt3;
-        QTest::newRow("W1234") << "W1234"
-                               << "qzweb.vorlix.example"
-                               << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("W alone") << "W"
-                                 << "qzweb.vorlix.example"
-                                 << "QZWeb_DVD.exe" << 7 << false << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("lower-case l392") << "l392"
-                                         << "192.168.50.10:8080"
-                                         << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("lower-case w6094") << "w6094"
-                                          << "192.168.50.10:8080"
-                                          << "QZ_DVD.exe" << 6 << true << "TolvaneKestrova" << dflt << dflt3;
-        QTest::newRow("L451") << "L451"
-                              << "192.0.2.51"
-                              << "Fendral_DVD.exe" << 6 << true << "FendralKestrova"
-                              << "(電腦共2台)"
-                              << "";
+        QTest::addColumn<TenantCase>("c");
+        QTest::newRow("L392") << TenantCase{
+            .code = "L392", .host = "203.0.113.92", .exe = "Pandry_DVD.exe", .title = "PandryKestrova"};
+        QTest::newRow("L310") << TenantCase{
+            .code = "L310", .host = "192.0.2.10:8080", .exe = "", .title = "TolvaneKestrova"};
+        QTest::newRow("L358") << TenantCase{
+            .code = "L358", .host = "192.0.2.58", .exe = "Olvenor_DVD.exe", .title = "OlvenorKestrova"};
+        QTest::newRow("W6094") << TenantCase{.code = "W6094",
+                                             .host = "qzweb.vorlix.example",
+                                             .exe = "QZWeb_DVD.exe",
+                                             .length = 7,
+                                             .filter = false,
+                                             .title = "Quzelvire"};
+        QTest::newRow("W1234") << TenantCase{.code = "W1234",
+                                             .host = "qzweb.vorlix.example",
+                                             .exe = "QZWeb_DVD.exe",
+                                             .length = 7,
+                                             .filter = false,
+                                             .title = "TolvaneKestrova"};
+        QTest::newRow("W alone") << TenantCase{.code = "W",
+                                               .host = "qzweb.vorlix.example",
+                                               .exe = "QZWeb_DVD.exe",
+                                               .length = 7,
+                                               .filter = false,
+                                               .title = "TolvaneKestrova"};
+        QTest::newRow("lower-case l392") << TenantCase{
+            .code = "l392", .host = "192.168.50.10:8080", .exe = "QZ_DVD.exe", .title = "TolvaneKestrova"};
+        QTest::newRow("lower-case w6094") << TenantCase{
+            .code = "w6094", .host = "192.168.50.10:8080", .exe = "QZ_DVD.exe", .title = "TolvaneKestrova"};
+        QTest::newRow("L451") << TenantCase{.code = "L451",
+                                            .host = "192.0.2.51",
+                                            .exe = "Fendral_DVD.exe",
+                                            .title = "FendralKestrova",
+                                            .deviceNote = "(電腦共2台)",
+                                            .note3 = ""};
     }
     void tenantSettings() {
-        QFETCH(QString, code);
-        QFETCH(QString, host);
-        QFETCH(QString, exe);
-        QFETCH(int, length);
-        QFETCH(bool, filter);
-        QFETCH(QString, title);
-        QFETCH(QString, deviceNote);
-        QFETCH(QString, note3);
+        QFETCH(TenantCase, c);
         FakeMessageBox box;
         settings_->values.insert(QStringLiteral("vorlix/frmmain/shortcut"), QStringLiteral("1"));
-        frmMain* w = loadFor(code);
-        QCOMPARE(ServerHost, host);
-        QCOMPARE(TenantExeName, exe);
-        QCOMPARE(int(StudentNoLength), length);
-        QCOMPARE(w->chkShowOK->Visible(), filter);
-        QCOMPARE(w->imgShowOK->Visible(), filter);
+        frmMain* w = loadFor(c.code);
+        QCOMPARE(ServerHost, c.host);
+        QCOMPARE(TenantExeName, c.exe);
+        QCOMPARE(int(StudentNoLength), c.length);
+        QCOMPARE(w->chkShowOK->Visible(), c.filter);
+        QCOMPARE(w->imgShowOK->Visible(), c.filter);
         QCOMPARE(w->chkShowOK->Value(), 1); // a hidden filter stays on
-        QCOMPARE(w->windowTitle(), title);
-        QVERIFY(w->lblStatusName->Caption().startsWith(title + QStringLiteral(" TEL: (")));
+        QCOMPARE(w->windowTitle(), c.title);
+        QVERIFY(w->lblStatusName->Caption().startsWith(c.title + QStringLiteral(" TEL: (")));
         QVERIFY(w->ContactText.contains(QStringLiteral(" TEL: (")));
-        QCOMPARE(w->lblDeviceError2->Caption(), deviceNote);
-        QCOMPARE(w->lblPointPS2b->Caption(), note3);
+        QCOMPARE(w->lblDeviceError2->Caption(), c.deviceNote);
+        QCOMPARE(w->lblPointPS2b->Caption(), c.note3);
         QCOMPARE(w->MediaHost, buildSettings().mediaHost);
         QVERIFY(box.shown().isEmpty());
     }
