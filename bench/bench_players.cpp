@@ -1,7 +1,8 @@
 // Our player windows started on a clip from a loopback media server, on the X display it runs on,
 // for bench_firstframe, which times the first video frame by the X server's events:
 //
-//   bench_players vlc <address>    our VLC window, started as the main window starts it
+//   bench_players vlc <address>    our VLC window, started as the main window starts it, a second
+//                                  after the class panel would have started libvlc
 //   bench_players wmp <address>    our Media Player window, likewise
 //
 // Prints the marks of PlayerMarks.h (the start right before the main window's player start, the
@@ -13,11 +14,13 @@
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/LibVlcPlayer.h"
+#include "platform/PlayerComponents.h"
 #include "playback/frmVLCPlayer.h"
 #include "playback/frmWMPPlayer.h"
 #include "startup/Module1.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 
@@ -42,6 +45,13 @@ int ours(const QString& kind, const QString& address) {
     auto* main = new frmMain();
     main->Load();
     main->lblmovie->setCaption(address);
+    if (kind == QLatin1String("vlc")) {
+        // The student reaches a part only from the class panel, whose showing has started libvlc.
+        PlayerComponents::PrepareVlc();
+        QEventLoop choosing;
+        QTimer::singleShot(1000, &choosing, &QEventLoop::quit);
+        choosing.exec();
+    }
     printStart();
     if (kind == QLatin1String("vlc")) {
         if (!main->PlayWithVlc())

@@ -14,6 +14,7 @@
 #include "startup/Module1.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -83,6 +84,22 @@ class TestLogin : public QObject {
 
 private slots:
     void initTestCase() { catchProgramEnd(); }
+
+    // Once the class panel shows, libvlc is started for the first viewing, off the click's road; a
+    // class panel never shown starts nothing. First of the cases, so that no class panel of this run
+    // has been shown yet.
+    void classPanelStartsLibVlc() {
+        const auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libvlccore.so");
+        };
+        MainWindowFixture f;
+        QTest::qWait(50);
+        QVERIFY(!mapped());
+        f.signIn();
+        QVERIFY(f->picClass->Visible());
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
+    }
 
     void passwordShowsStars() {
         MainWindowFixture f;

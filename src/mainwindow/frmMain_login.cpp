@@ -8,6 +8,7 @@
 #include "platform/ComputerName.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
 #include "platform/Screen.h"
@@ -18,6 +19,8 @@
 #include "service/mWinhttp.h"
 #include "service/modGetMACadr.h"
 #include "startup/Module1.h"
+
+#include <QTimer>
 
 using namespace Module1;
 
@@ -230,6 +233,9 @@ void frmMain::cmdOK_Click() {
         picLogin->hide();
         picClass->show();
         SignedIn = true;
+        // Once the class panel is painted, libvlc is started for the first viewing while the student
+        // chooses a week.
+        QTimer::singleShot(0, this, &PlayerComponents::PrepareVlc);
         const bool notice = TenantRow->classNotice;
         picClassInform->setVisible(notice);
         if (notice)

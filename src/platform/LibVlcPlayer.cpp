@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -233,11 +234,10 @@ std::shared_ptr<const LibVlcApi> loadApi(const QString& library) {
 
 // The library by its name, loaded once. A library that is missing is looked for again at the next
 // call: the student may have installed it meanwhile.
-std::shared_ptr<const LibVlcApi> api() {
+std::shared_ptr<const LibVlcApi> api(const QString& name) {
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const LibVlcApi>> loaded;
     QMutexLocker lock(&mutex);
-    const QString name = vlcSettings().library;
     auto it = loaded.find(name);
     if (it != loaded.end())
         return it.value();
@@ -295,7 +295,7 @@ VlcSettings& vlcSettings() {
 }
 
 bool libVlcAvailable() {
-    return api() != nullptr;
+    return api(vlcSettings().library) != nullptr;
 }
 
 QStringList LibVlcPlayer::instanceOptions() {
@@ -358,7 +358,18 @@ LibVlcInstance* sharedInstance(const std::shared_ptr<const LibVlcApi>& api, cons
 }
 } // namespace
 
-LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api()) {
+void LibVlcPlayer::prepare() {
+    static std::atomic_flag started;
+    if (started.test_and_set())
+        return;
+    // The settings are read here, on the user-interface thread, which alone changes them.
+    QThreadPool::globalInstance()->start([library = vlcSettings().library, options = instanceOptions()] {
+        if (const auto loaded = api(library))
+            sharedInstance(loaded, options);
+    });
+}
+
+LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api(vlcSettings().library)) {
     if (!api_)
         throw VlcPlayerCannotBeCreated();
     shared_ = sharedInstance(api_, instanceOptions());

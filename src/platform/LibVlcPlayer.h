@@ -44,6 +44,9 @@ public:
 
     // The libvlc options this control was started with.
     static QStringList instanceOptions();
+    // Makes the libvlc instance of the present settings on a worker thread, once for the process, so
+    // that the first control does not wait for its plugins to load. Nothing when libvlc cannot start.
+    static void prepare();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -19,6 +19,11 @@ public:
         throw PlayerModuleMissing(VlcPlayerCannotBeCreated());
     }
 
+    void prepareVlc() override {
+        if (PlayerFactory* players = module())
+            players->prepareVlc();
+    }
+
 private:
     static PlayerFactory* module() {
         using Entry = PlayerFactory* (*)();
@@ -38,6 +43,10 @@ MediaPlayerControl* PlayerComponents::createMediaPlayer(QWidget* parent) {
 }
 VlcPluginControl* PlayerComponents::createVlcPlugin(QWidget* parent) {
     return current()->createVlcPlugin(parent);
+}
+
+void PlayerComponents::PrepareVlc() {
+    current()->prepareVlc();
 }
 
 void PlayerComponents::install(std::shared_ptr<PlayerFactory> factory) {

@@ -16,6 +16,9 @@ public:
     // Each raises VbError when the component cannot be made on this computer.
     virtual MediaPlayerControl* createMediaPlayer(QWidget* parent) = 0;
     virtual VlcPluginControl* createVlcPlugin(QWidget* parent) = 0;
+    // Starts making, in the background, what every VLC player shares, so that the first one made
+    // does not wait for it. Does nothing, and says nothing, where no VLC player can be made.
+    virtual void prepareVlc() {}
 };
 
 // The error of a player that cannot be made because the client's own player module is missing:
@@ -28,5 +31,6 @@ public:
 namespace PlayerComponents {
 MediaPlayerControl* createMediaPlayer(QWidget* parent);
 VlcPluginControl* createVlcPlugin(QWidget* parent);
+void PrepareVlc();
 void install(std::shared_ptr<PlayerFactory> factory); // nullptr restores the real components
 } // namespace PlayerComponents

@@ -15,6 +15,7 @@ class RealPlayers : public PlayerFactory {
 public:
     MediaPlayerControl* createMediaPlayer(QWidget* parent) override { return new QtMediaPlayer(parent); }
     VlcPluginControl* createVlcPlugin(QWidget* parent) override { return new LibVlcPlayer(parent); }
+    void prepareVlc() override { LibVlcPlayer::prepare(); }
 };
 } // namespace
 
