@@ -671,13 +671,46 @@ private slots:
         QCOMPARE(ended, 1);
         Forms::setOnLastUnloaded({});
     }
-    // The panels that the login panel does not show are made once it has been painted; code that
-    // reaches one of them sooner makes them then, with what the load gave them.
-    void hiddenPanelsMadeOnceTheLoginPanelIsPainted() {
+    // The panels that the login panel does not show are not made with its paint, but once the
+    // student starts on the login (before the first press is handled, which still does what it
+    // does) or once the window has painted nothing for a while; code that reaches one of them
+    // sooner makes them then, with what the load gave them (hiddenPanelReachedBeforeThePaint).
+    void hiddenPanelsMadeOnceTheLoginPanelHasShown_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("paintingMs"); // how long the window keeps painting after it showed
+        QTest::newRow("a key typed") << "key" << 0;
+        QTest::newRow("a click in the number field") << "click" << 0;
+        QTest::newRow("the window quiet") << "" << 0;
+        QTest::newRow("the window quiet once it stops painting") << "" << 600;
+    }
+    void hiddenPanelsMadeOnceTheLoginPanelHasShown() {
+        QFETCH(QString, start);
+        QFETCH(int, paintingMs);
         frmMain* w = loadFor(QStringLiteral("L392"));
-        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("picPoint")));
+        const auto made = [w] { return w->findChild<QWidget*>(QStringLiteral("picPoint")) != nullptr; };
         w->Show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(!made());
+        QElapsedTimer painting;
+        painting.start();
+        while (painting.elapsed() < paintingMs) {
+            w->update();
+            QTest::qWait(40);
+            QVERIFY2(!made(), "made while the window still paints");
+        }
+        if (start == QLatin1String("key")) {
+            QTest::keyClick(w->txtSN, Qt::Key_1);
+            QVERIFY(made());
+            QCOMPARE(w->txtSN->Text(), QStringLiteral("1"));
+        } else if (start == QLatin1String("click")) {
+            QTest::mouseClick(w->txtSN, Qt::LeftButton);
+            QVERIFY(made());
+            QVERIFY(w->txtSN->hasFocus());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(made(), 5000);
+        }
         for (const char* name : {"picClass", "picPoint", "picDeviceError", "picDisk", "lblGoSee(4)", "imgDisk(9)"})
             QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
         QVERIFY(!w->picClass->isVisible());

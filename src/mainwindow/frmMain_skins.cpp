@@ -8,9 +8,10 @@
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,11 @@
 using Module1::SchoolCode;
 
 namespace {
+// How long the window paints nothing after showing the login panel before what the login does not
+// need to show is made: longer than its pictures take to show, shorter than a student takes to
+// start typing.
+constexpr int kLoginPanelQuietMs = 200;
+
 // A picture of the picture store, which is loaded (hidden) when it is not.
 QPixmap stored(const QString& name) {
     return Forms::use<frmTemp>()->Picture(name);
@@ -203,8 +209,12 @@ void frmMain::paintEvent(QPaintEvent* event) {
     if (!firstPaintDone_) {
         firstPaintDone_ = true;
         paintBackgroundDue();
-        // While the student types, the transport is loaded for the login's request.
-        QTimer::singleShot(0, this, &mWinhttp::PrepareTransport);
+        loginPanelQuiet_ = new QTimer(this);
+        loginPanelQuiet_->setSingleShot(true);
+        loginPanelQuiet_->setInterval(kLoginPanelQuietMs);
+        connect(loginPanelQuiet_, &QTimer::timeout, this, &frmMain::prepareWhileTheStudentTypes);
+        loginPanelQuiet_->start();
+        QCoreApplication::instance()->installEventFilter(this);
     }
     if (!PictureDue()) {
         shownBackground_ = QPixmap();
@@ -229,26 +239,39 @@ void frmMain::paintEvent(QPaintEvent* event) {
     }
 }
 
-void frmMain::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!hiddenPanels_.made() && windowHandle())
-        windowHandle()->installEventFilter(this);
+// Until the student starts on the login, the window watches for the first key or mouse press that
+// reaches the program, and for a while in which it paints nothing.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        // Made before the press is handled, so that its handler finds them made.
+        prepareWhileTheStudentTypes();
+        break;
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+        if (loginPanelQuiet_ && (watched == this || watched == windowHandle()))
+            loginPanelQuiet_->start();
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(watched, event);
 }
 
-// The first showing of the window is painted while its exposure is handled; the panels that the
-// login panel does not show are made right after it, before any input reaches the window.
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != windowHandle() || event->type() != QEvent::Expose || hiddenPanels_.made())
-        return Form::eventFilter(watched, event);
-    // The window handles its exposure here (and so paints), once; not again after the filter.
-    static_cast<QObject*>(watched)->event(event);
-    if (firstPaintDone_) {
-        watched->removeEventFilter(this);
-        // What was painted goes to the screen before the panels are made.
-        QGuiApplication::sync();
-        hiddenPanels_.ensure();
+// The transport for the login's request is loaded on a worker and the panels that the login panel
+// does not show are made, once: the login panel is on the screen as it stays, and the student has
+// not pressed a key yet or is just starting to.
+void frmMain::prepareWhileTheStudentTypes() {
+    if (loginPanelQuiet_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        loginPanelQuiet_->deleteLater();
+        loginPanelQuiet_ = nullptr;
     }
-    return true;
+    mWinhttp::PrepareTransport();
+    hiddenPanels_.ensure();
 }
 
 // The skin on the login panel: its picture (none: its own colour shows) and the frames of the two
