@@ -31,6 +31,20 @@
 using namespace Module1;
 
 namespace {
+// Counts the paints of one window.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* window) { window->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // The processor time of the whole process so far, in seconds, every thread counted.
 double processorSeconds() {
     timespec t{};
@@ -145,6 +159,7 @@ private slots:
         QFETCH(QStringList, skinPictures);
         forgetDecodedPictures();
         frmMain* w = loadFor(code);
+        const PaintCount count(w);
         w->Show();
         QVERIFY(w->Picture().isNull());
         for (const QString& name : skinPictures)
@@ -152,6 +167,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         for (const QString& name : skinPictures)
             QVERIFY2(decodedPictures().contains(name), qPrintable(name + QStringLiteral(" not decoded at the paint")));
+        // The paint that shows the background is the only one: it does not ask for another.
+        QTest::qWait(50);
+        QCOMPARE(count.paints, 1);
         const PictureBox* canvas = Forms::find<frmTemp>()->Picture2;
         QVERIFY(!w->Picture().isNull());
         QCOMPARE(w->Picture().size(), canvas->size()); // the size the last layout run gave the canvas

@@ -395,7 +395,7 @@ private:
     void connectGoSeePress(int index);
     void applySkin(const TenantTable::Skin& skin);
     void showPressed(PictureBox* box, bool pressed);
-    void paintBackgroundDue();
+    void paintBackgroundDue(bool inFirstPaint = false);
     // Until the window's first paint, the background that the last layout run would paint: the
     // window takes its size in steps before it shows (the design size, then maximised), and only
     // the last one is painted.

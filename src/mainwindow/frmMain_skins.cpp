@@ -183,8 +183,9 @@ void frmMain::applySkinToHiddenPanels() {
 // Paints the background that is due into the canvas, and the main window's picture becomes the
 // canvas's picture. The window paints the background straight from the decoded picture at the
 // canvas's size; the painted canvas itself is made only when the canvas's or the window's picture
-// is asked for, and both are then the same picture.
-void frmMain::paintBackgroundDue() {
+// is asked for, and both are then the same picture. Called from the window's first paint, which
+// paints all of the window, that paint shows it and the window is not painted once more.
+void frmMain::paintBackgroundDue(bool inFirstPaint) {
     if (backgroundDue_.isEmpty())
         return;
     const QString name = std::exchange(backgroundDue_, QString());
@@ -201,14 +202,17 @@ void frmMain::paintBackgroundDue() {
         temp->Picture2->setPictureDue(make);
         shownBackground_ = background;
         shownCanvas_ = size;
-        setPictureDue(make);
+        if (inFirstPaint)
+            setPictureDueUnpainted(make);
+        else
+            setPictureDue(make);
     });
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {
     if (!firstPaintDone_) {
         firstPaintDone_ = true;
-        paintBackgroundDue();
+        paintBackgroundDue(true);
         loginPanelQuiet_ = new QTimer(this);
         loginPanelQuiet_->setSingleShot(true);
         loginPanelQuiet_->setInterval(kLoginPanelQuietMs);
