@@ -274,8 +274,11 @@ void frmMain::prepareWhileTheStudentTypes() {
         loginPanelQuiet_->deleteLater();
         loginPanelQuiet_ = nullptr;
     }
-    mWinhttp::PrepareTransport();
-    hiddenPanels_.ensure();
+    // Called from the event filter or a timer: nothing raised here passes into Qt.
+    Forms::guarded([this] {
+        mWinhttp::PrepareTransport();
+        hiddenPanels_.ensure();
+    });
 }
 
 // The skin on the login panel: its picture (none: its own colour shows) and the frames of the two
