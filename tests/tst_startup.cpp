@@ -31,6 +31,20 @@
 using namespace Module1;
 
 namespace {
+// Counts the paints of one window.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* window) { window->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // The processor time of the whole process so far, in seconds, every thread counted.
 double processorSeconds() {
     timespec t{};
@@ -145,6 +159,7 @@ private slots:
         QFETCH(QStringList, skinPictures);
         forgetDecodedPictures();
         frmMain* w = loadFor(code);
+        const PaintCount count(w);
         w->Show();
         QVERIFY(w->Picture().isNull());
         for (const QString& name : skinPictures)
@@ -152,6 +167,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         for (const QString& name : skinPictures)
             QVERIFY2(decodedPictures().contains(name), qPrintable(name + QStringLiteral(" not decoded at the paint")));
+        // The paint that shows the background is the only one: it does not ask for another.
+        QTest::qWait(50);
+        QCOMPARE(count.paints, 1);
         const PictureBox* canvas = Forms::find<frmTemp>()->Picture2;
         QVERIFY(!w->Picture().isNull());
         QCOMPARE(w->Picture().size(), canvas->size()); // the size the last layout run gave the canvas
@@ -671,13 +689,46 @@ private slots:
         QCOMPARE(ended, 1);
         Forms::setOnLastUnloaded({});
     }
-    // The panels that the login panel does not show are made once it has been painted; code that
-    // reaches one of them sooner makes them then, with what the load gave them.
-    void hiddenPanelsMadeOnceTheLoginPanelIsPainted() {
+    // The panels that the login panel does not show are not made with its paint, but once the
+    // student starts on the login (before the first press is handled, which still does what it
+    // does) or once the window has painted nothing for a while; code that reaches one of them
+    // sooner makes them then, with what the load gave them (hiddenPanelReachedBeforeThePaint).
+    void hiddenPanelsMadeOnceTheLoginPanelHasShown_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("paintingMs"); // how long the window keeps painting after it showed
+        QTest::newRow("a key typed") << "key" << 0;
+        QTest::newRow("a click in the number field") << "click" << 0;
+        QTest::newRow("the window quiet") << "" << 0;
+        QTest::newRow("the window quiet once it stops painting") << "" << 600;
+    }
+    void hiddenPanelsMadeOnceTheLoginPanelHasShown() {
+        QFETCH(QString, start);
+        QFETCH(int, paintingMs);
         frmMain* w = loadFor(QStringLiteral("L392"));
-        QVERIFY(!w->findChild<QWidget*>(QStringLiteral("picPoint")));
+        const auto made = [w] { return w->findChild<QWidget*>(QStringLiteral("picPoint")) != nullptr; };
         w->Show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(!made());
+        QElapsedTimer painting;
+        painting.start();
+        while (painting.elapsed() < paintingMs) {
+            w->update();
+            QTest::qWait(40);
+            QVERIFY2(!made(), "made while the window still paints");
+        }
+        if (start == QLatin1String("key")) {
+            QTest::keyClick(w->txtSN, Qt::Key_1);
+            QVERIFY(made());
+            QCOMPARE(w->txtSN->Text(), QStringLiteral("1"));
+        } else if (start == QLatin1String("click")) {
+            QTest::mouseClick(w->txtSN, Qt::LeftButton);
+            QVERIFY(made());
+            QVERIFY(w->txtSN->hasFocus());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(made(), 5000);
+        }
         for (const char* name : {"picClass", "picPoint", "picDeviceError", "picDisk", "lblGoSee(4)", "imgDisk(9)"})
             QVERIFY2(w->findChild<QWidget*>(QString::fromLatin1(name)), name);
         QVERIFY(!w->picClass->isVisible());

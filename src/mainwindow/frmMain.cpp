@@ -9,6 +9,15 @@ Label* hiddenLabel(QWidget* parent, const QString& name) {
     l->hide();
     return l;
 }
+
+// Puts a hidden control under another. Qt paints a restacked control's place again even while the
+// control is hidden, so it is restacked while it has no size, and the window paints nothing.
+void stackHiddenUnder(QWidget* control, QWidget* above) {
+    const QRect place = control->geometry();
+    control->setGeometry(QRect(place.topLeft(), QSize()));
+    control->stackUnder(above);
+    control->setGeometry(place);
+}
 } // namespace
 
 frmMain::frmMain() : Form(QStringLiteral("frmMain")) {
@@ -69,8 +78,8 @@ void frmMain::createHiddenPanels() {
     createNotesControls();
     createLoginPopups();
     // The class panel lies under the login panel.
-    picClass->stackUnder(picLogin);
-    cmbClassID->stackUnder(picLogin);
+    stackHiddenUnder(picClass, picLogin);
+    stackHiddenUnder(cmbClassID, picLogin);
 
     picPoint = placed(new PictureBox(picClass, QStringLiteral("picPoint")), 0, 0, 8895, 4095);
     picPoint->hide();

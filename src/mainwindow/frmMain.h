@@ -9,6 +9,7 @@
 #include <exception>
 
 class QMenu;
+class QTimer;
 class PlayerWindow;
 namespace TenantTable {
 struct Skin;
@@ -28,8 +29,8 @@ struct ClassKey;
 // frmMain_layout.cpp (the layout) and frmMain_skins.cpp (the skins and the press and release).
 class frmMain : public Form {
     Q_OBJECT
-    // The panels that the login panel does not show, made when first reached or right after the
-    // window's first paint (createHiddenPanels).
+    // The panels that the login panel does not show, made when first reached or once the login
+    // panel has shown (createHiddenPanels, prepareWhileTheStudentTypes).
     DeferredGroup hiddenPanels_{[this] { createHiddenPanels(); }};
 
 public:
@@ -327,8 +328,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     // ---- Skins: the first paint paints the background that the layout left due.
     void paintEvent(QPaintEvent* event) override;
-    // ---- The hidden panels are made right after the window's first showing has been painted.
-    void showEvent(QShowEvent* event) override;
+    // ---- Once the login panel has shown: the hidden panels and the transport at the first key or
+    // mouse press, or when the window has painted nothing for a while.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -394,12 +395,15 @@ private:
     void connectGoSeePress(int index);
     void applySkin(const TenantTable::Skin& skin);
     void showPressed(PictureBox* box, bool pressed);
-    void paintBackgroundDue();
+    void paintBackgroundDue(bool inFirstPaint = false);
     // Until the window's first paint, the background that the last layout run would paint: the
     // window takes its size in steps before it shows (the design size, then maximised), and only
     // the last one is painted.
     QString backgroundDue_;
     bool firstPaintDone_ = false;
+    // What the login does not need to show its panel, made while the student starts typing.
+    void prepareWhileTheStudentTypes();
+    QTimer* loginPanelQuiet_ = nullptr;
     // The background that the window paints while its picture is not made yet, and the canvas
     // size it is stretched to.
     QPixmap shownBackground_;

@@ -8,9 +8,10 @@
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,11 @@
 using Module1::SchoolCode;
 
 namespace {
+// How long the window paints nothing after showing the login panel before what the login does not
+// need to show is made: longer than its pictures take to show, shorter than a student takes to
+// start typing.
+constexpr int kLoginPanelQuietMs = 200;
+
 // A picture of the picture store, which is loaded (hidden) when it is not.
 QPixmap stored(const QString& name) {
     return Forms::use<frmTemp>()->Picture(name);
@@ -177,8 +183,9 @@ void frmMain::applySkinToHiddenPanels() {
 // Paints the background that is due into the canvas, and the main window's picture becomes the
 // canvas's picture. The window paints the background straight from the decoded picture at the
 // canvas's size; the painted canvas itself is made only when the canvas's or the window's picture
-// is asked for, and both are then the same picture.
-void frmMain::paintBackgroundDue() {
+// is asked for, and both are then the same picture. Called from the window's first paint, which
+// paints all of the window, that paint shows it and the window is not painted once more.
+void frmMain::paintBackgroundDue(bool inFirstPaint) {
     if (backgroundDue_.isEmpty())
         return;
     const QString name = std::exchange(backgroundDue_, QString());
@@ -195,16 +202,23 @@ void frmMain::paintBackgroundDue() {
         temp->Picture2->setPictureDue(make);
         shownBackground_ = background;
         shownCanvas_ = size;
-        setPictureDue(make);
+        if (inFirstPaint)
+            setPictureDueUnpainted(make);
+        else
+            setPictureDue(make);
     });
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {
     if (!firstPaintDone_) {
         firstPaintDone_ = true;
-        paintBackgroundDue();
-        // While the student types, the transport is loaded for the login's request.
-        QTimer::singleShot(0, this, &mWinhttp::PrepareTransport);
+        paintBackgroundDue(true);
+        loginPanelQuiet_ = new QTimer(this);
+        loginPanelQuiet_->setSingleShot(true);
+        loginPanelQuiet_->setInterval(kLoginPanelQuietMs);
+        connect(loginPanelQuiet_, &QTimer::timeout, this, &frmMain::prepareWhileTheStudentTypes);
+        loginPanelQuiet_->start();
+        QCoreApplication::instance()->installEventFilter(this);
     }
     if (!PictureDue()) {
         shownBackground_ = QPixmap();
@@ -229,26 +243,42 @@ void frmMain::paintEvent(QPaintEvent* event) {
     }
 }
 
-void frmMain::showEvent(QShowEvent* event) {
-    Form::showEvent(event);
-    if (!hiddenPanels_.made() && windowHandle())
-        windowHandle()->installEventFilter(this);
+// Until the student starts on the login, the window watches for the first key or mouse press that
+// reaches the program, and for a while in which it paints nothing.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        // Made before the press is handled, so that its handler finds them made.
+        prepareWhileTheStudentTypes();
+        break;
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+        if (loginPanelQuiet_ && (watched == this || watched == windowHandle()))
+            loginPanelQuiet_->start();
+        break;
+    default:
+        break;
+    }
+    return Form::eventFilter(watched, event);
 }
 
-// The first showing of the window is painted while its exposure is handled; the panels that the
-// login panel does not show are made right after it, before any input reaches the window.
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != windowHandle() || event->type() != QEvent::Expose || hiddenPanels_.made())
-        return Form::eventFilter(watched, event);
-    // The window handles its exposure here (and so paints), once; not again after the filter.
-    static_cast<QObject*>(watched)->event(event);
-    if (firstPaintDone_) {
-        watched->removeEventFilter(this);
-        // What was painted goes to the screen before the panels are made.
-        QGuiApplication::sync();
-        hiddenPanels_.ensure();
+// The transport for the login's request is loaded on a worker and the panels that the login panel
+// does not show are made, once: the login panel is on the screen as it stays, and the student has
+// not pressed a key yet or is just starting to.
+void frmMain::prepareWhileTheStudentTypes() {
+    if (loginPanelQuiet_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        loginPanelQuiet_->deleteLater();
+        loginPanelQuiet_ = nullptr;
     }
-    return true;
+    // Called from the event filter or a timer: nothing raised here passes into Qt.
+    Forms::guarded([this] {
+        mWinhttp::PrepareTransport();
+        hiddenPanels_.ensure();
+    });
 }
 
 // The skin on the login panel: its picture (none: its own colour shows) and the frames of the two

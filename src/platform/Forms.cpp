@@ -248,8 +248,12 @@ void Form::setPicture(const QPixmap& picture) {
 }
 
 void Form::setPictureDue(std::function<QPixmap()> make) {
-    picture_.setDue(std::move(make));
+    setPictureDueUnpainted(std::move(make));
     update();
+}
+
+void Form::setPictureDueUnpainted(std::function<QPixmap()> make) {
+    picture_.setDue(std::move(make));
 }
 
 void Form::paintEvent(QPaintEvent* event) {

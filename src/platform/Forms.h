@@ -65,6 +65,8 @@ public:
     void setPicture(const QPixmap& picture);
     // A picture made when it is first asked for; until then the window paints what stands for it.
     void setPictureDue(std::function<QPixmap()> make);
+    // The same from the window's own paint that shows the new picture: no other paint is asked for.
+    void setPictureDueUnpainted(std::function<QPixmap()> make);
     const QPixmap& Picture() const { return picture_.get(); }
     bool PictureDue() const { return picture_.isDue(); }
 

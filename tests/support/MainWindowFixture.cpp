@@ -44,6 +44,9 @@ MainWindowFixture::MainWindowFixture(const QString& schoolCode) : clock(std::mak
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_));
+    // The panels that the login panel does not show are made once it has shown a while, as when
+    // the student looks at it before typing; the tests reach their controls by name.
+    QTRY_VERIFY(window_->findChild<QWidget*>(QStringLiteral("picPoint")));
 }
 
 MainWindowFixture::~MainWindowFixture() {
