@@ -595,13 +595,14 @@ private slots:
         });
         timer.start();
         const double cpuBefore = processorSeconds();
-        QElapsedTimer wall;
-        wall.start();
+        // Measured on the clock that the wait counts on: the system clock may run a little apart
+        // from the monotonic one while the machine's time is being corrected.
+        const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
         if (failedLogin)
             f->type(QStringLiteral("123456"), QStringLiteral("9999"));
         else
             QVERIFY(WaitSeconds(1.5f));
-        const qint64 elapsed = wall.elapsed();
+        const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - startedAt;
         const double cpu = processorSeconds() - cpuBefore;
         timer.stop();
         QVERIFY2(elapsed >= 1500 && elapsed < 2000, qPrintable(QString::number(elapsed)));
