@@ -113,10 +113,13 @@ int main(int argc, char** argv) {
         Pair pairs[] = {{"VLC window", "vlc", "bare libvlc player", "libvlc", {}, {}, {}},
                         {"Media Player window", "wmp", "bare QMediaPlayer + QVideoWidget", "qt", {}, {}, {}}};
         // The first run of each fills the caches and tells the video's size that the bare player
-        // takes; it is not counted. The pairs then take turns at who starts first.
+        // takes; it is not counted. The pairs then take turns at who starts first. Every run of a
+        // pair has the same home, whose caches the first run filled, as a student's computer has
+        // them after its first viewing (GStreamer's plugin registry is made there: made afresh,
+        // it took 0.7-0.9 s of the run that came first).
         for (int i = -1; i < runs; ++i)
             for (Pair& pair : pairs) {
-                const QString dir = home.filePath(QStringLiteral("%1-%2").arg(pair.kind).arg(i + 1));
+                const QString dir = home.filePath(QString::fromLatin1(pair.kind));
                 QDir().mkpath(dir);
                 const auto ours = [&] { return firstFrame(x, players, {QString::fromLatin1(pair.kind), clip}, dir); };
                 const auto theirs = [&] {

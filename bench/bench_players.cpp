@@ -2,7 +2,7 @@
 // for bench_firstframe, which times the first video frame by the X server's events:
 //
 //   bench_players vlc <address>    our VLC window, started as the main window starts it, a second
-//                                  after the class panel would have started libvlc
+//                                  after the class panel would have started libvlc and GStreamer
 //   bench_players wmp <address>    our Media Player window, likewise
 //
 // Prints the marks of PlayerMarks.h (the start right before the main window's player start, the
@@ -45,13 +45,13 @@ int ours(const QString& kind, const QString& address) {
     auto* main = new frmMain();
     main->Load();
     main->lblmovie->setCaption(address);
-    if (kind == QLatin1String("vlc")) {
-        // The student reaches a part only from the class panel, whose showing has started libvlc.
-        PlayerComponents::PrepareVlc();
-        QEventLoop choosing;
-        QTimer::singleShot(1000, &choosing, &QEventLoop::quit);
-        choosing.exec();
-    }
+    // The student reaches a part only from the class panel, whose showing has started libvlc and
+    // GStreamer.
+    PlayerComponents::PrepareVlc();
+    PlayerComponents::PrepareMediaPlayer();
+    QEventLoop choosing;
+    QTimer::singleShot(1000, &choosing, &QEventLoop::quit);
+    choosing.exec();
     printStart();
     if (kind == QLatin1String("vlc")) {
         if (!main->PlayWithVlc())

@@ -85,20 +85,23 @@ class TestLogin : public QObject {
 private slots:
     void initTestCase() { catchProgramEnd(); }
 
-    // Once the class panel shows, libvlc is started for the first viewing, off the click's road; a
-    // class panel never shown starts nothing. First of the cases, so that no class panel of this run
-    // has been shown yet.
-    void classPanelStartsLibVlc() {
-        const auto mapped = [] {
+    // Once the class panel shows, libvlc and the Media Player's GStreamer are started for the first
+    // viewing, off the click's road; a class panel never shown starts nothing. First of the cases,
+    // so that no class panel of this run has been shown yet.
+    void classPanelStartsThePlayers() {
+        const auto mapped = [](const QByteArray& library) {
             QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libvlccore.so");
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
         };
+        const QByteArrayList libraries{"/libvlccore.so", "/libgstreamer-1.0.so"};
         MainWindowFixture f;
         QTest::qWait(50);
-        QVERIFY(!mapped());
+        for (const QByteArray& library : libraries)
+            QVERIFY2(!mapped(library), library.constData());
         f.signIn();
         QVERIFY(f->picClass->Visible());
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
+        for (const QByteArray& library : libraries)
+            QTRY_VERIFY2_WITH_TIMEOUT(mapped(library), library.constData(), 10000);
     }
 
     void passwordShowsStars() {

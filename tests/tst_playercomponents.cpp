@@ -215,6 +215,27 @@ private slots:
         QCOMPARE(errors.size(), 0);
     }
 
+    // The video's area shows from the first stream on; before, it keeps its place, and the row of
+    // controls stays where it is as the video comes.
+    void mediaPlayerVideoComesInItsPlace() {
+        QtMediaPlayer wmp(nullptr);
+        wmp.resize(320, 240);
+        wmp.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wmp));
+        auto* video = wmp.findChild<QWidget*>(QStringLiteral("video"));
+        auto* controls = wmp.findChild<QWidget*>(QStringLiteral("controls"));
+        QVERIFY(video && controls);
+        const QRect videoBefore = video->geometry(), controlsBefore = controls->geometry();
+        QCOMPARE(controlsBefore.bottom(), wmp.height() - 1);
+        QCOMPARE(videoBefore, QRect(0, 0, wmp.width(), controlsBefore.top()));
+        wmp.setURL(sampleUrl());
+        QVERIFY(video->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(video->geometry(), videoBefore);
+        QCOMPARE(controls->geometry(), controlsBefore);
+        wmp.Close();
+    }
+
     void mediaPlayerReportsAFailureOnce_data() {
         QTest::addColumn<QString>("address");
         QTest::newRow("closed port") << closedPortUrl();

@@ -23,6 +23,10 @@ public:
         if (PlayerFactory* players = module())
             players->prepareVlc();
     }
+    void prepareMediaPlayer() override {
+        if (PlayerFactory* players = module())
+            players->prepareMediaPlayer();
+    }
 
 private:
     static PlayerFactory* module() {
@@ -47,6 +51,9 @@ VlcPluginControl* PlayerComponents::createVlcPlugin(QWidget* parent) {
 
 void PlayerComponents::PrepareVlc() {
     current()->prepareVlc();
+}
+void PlayerComponents::PrepareMediaPlayer() {
+    current()->prepareMediaPlayer();
 }
 
 void PlayerComponents::install(std::shared_ptr<PlayerFactory> factory) {

@@ -19,6 +19,8 @@ public:
     // Starts making, in the background, what every VLC player shares, so that the first one made
     // does not wait for it. Does nothing, and says nothing, where no VLC player can be made.
     virtual void prepareVlc() {}
+    // The same for the Media Player: starts GStreamer, on which its backend plays.
+    virtual void prepareMediaPlayer() {}
 };
 
 // The error of a player that cannot be made because the client's own player module is missing:
@@ -32,5 +34,6 @@ namespace PlayerComponents {
 MediaPlayerControl* createMediaPlayer(QWidget* parent);
 VlcPluginControl* createVlcPlugin(QWidget* parent);
 void PrepareVlc();
+void PrepareMediaPlayer();
 void install(std::shared_ptr<PlayerFactory> factory); // nullptr restores the real components
 } // namespace PlayerComponents

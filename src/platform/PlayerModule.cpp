@@ -16,6 +16,7 @@ public:
     MediaPlayerControl* createMediaPlayer(QWidget* parent) override { return new QtMediaPlayer(parent); }
     VlcPluginControl* createVlcPlugin(QWidget* parent) override { return new LibVlcPlayer(parent); }
     void prepareVlc() override { LibVlcPlayer::prepare(); }
+    void prepareMediaPlayer() override { QtMediaPlayer::prepare(); }
 };
 } // namespace
 

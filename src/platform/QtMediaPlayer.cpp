@@ -14,12 +14,16 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <atomic>
+#include <dlfcn.h>
+#include <future>
 
 namespace {
 // "m:ss", or "h:mm:ss" from an hour on.
@@ -88,13 +92,32 @@ private:
 };
 
 // Whether the desktop draws with OpenGL, where Qt's video widget draws the frames on the graphics
-// card and keeps nothing.
+// card and keeps nothing. Finding out loads the desktop's OpenGL driver, the larger part of the
+// first player's making: it is done once a process, on a thread of its own begun by the first call,
+// while the player's own start goes on here; the answer waits for it.
+const std::shared_future<bool>& openglAnswer() {
+    static const std::shared_future<bool> answer = std::async(std::launch::async, [] {
+                                                       QOpenGLContext context;
+                                                       return context.create();
+                                                   }).share();
+    return answer;
+}
+
 bool desktopDrawsWithOpenGL() {
-    static const bool opengl = [] {
-        QOpenGLContext context;
-        return context.create();
-    }();
-    return opengl;
+    return openglAnswer().get();
+}
+
+// Starts GStreamer, on which Qt's media backend plays, when it is there: its own libraries load
+// and its plugin registry is read (made, the first time on this computer). The backend's start
+// then finds it done, and waits for it when it is under way.
+void startGStreamer() {
+    void* library = dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    using Init = int (*)(int*, char***, void**);
+    if (const auto init = reinterpret_cast<Init>(dlsym(library, "gst_init_check")))
+        init(nullptr, nullptr, nullptr);
+    // The library stays for the process, as the backend keeps it.
 }
 
 // The player's video, the size of the area it is shown in.
@@ -107,6 +130,13 @@ QWidget* videoOutput(QWidget* parent, QMediaPlayer* player) {
     return video;
 }
 } // namespace
+
+void QtMediaPlayer::prepare() {
+    static std::atomic_flag started;
+    if (started.test_and_set() || !qtMediaBackendAvailable())
+        return;
+    QThreadPool::globalInstance()->start(startGStreamer);
+}
 
 bool qtMediaBackendAvailable() {
     for (const QString& path : QCoreApplication::libraryPaths()) {
@@ -122,6 +152,7 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
         throw MediaPlayerCannotBeCreated();
     setObjectName(QStringLiteral("mediaPlayer"));
 
+    static_cast<void>(openglAnswer());
     player_ = new QMediaPlayer(this);
     audio_ = new QAudioOutput(this);
     audio_->setVolume(0.5f);
@@ -129,6 +160,12 @@ QtMediaPlayer::QtMediaPlayer(QWidget* parent) : MediaPlayerControl(parent) {
     video_ = videoOutput(this, player_);
     video_->setObjectName(QStringLiteral("video"));
     video_->installEventFilter(this);
+    // Hidden, the area keeps its place: the control shows what lies beneath it, black in the player
+    // window, as the video shows before its first picture.
+    QSizePolicy keepsItsPlace = video_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    video_->setSizePolicy(keepsItsPlace);
+    video_->hide();
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("controls"));
@@ -224,6 +261,9 @@ void QtMediaPlayer::setURL(const QString& url) {
     // Setting it opens it afresh, the same address as well.
     player_->setSource(QUrl(address));
     player_->play();
+    // The video shows from the first stream on. Its drawing is set up as it first shows (a third
+    // of a second of the graphics card's set-up on a software renderer), while the stream opens.
+    video_->show();
 }
 
 void QtMediaPlayer::Play() {

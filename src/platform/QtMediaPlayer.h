@@ -19,6 +19,9 @@ class QtMediaPlayer : public MediaPlayerControl {
 public:
     // Raises VbError when there is no Qt Multimedia backend.
     explicit QtMediaPlayer(QWidget* parent);
+    // Starts GStreamer on a worker, once a process, so that the first player made does not wait
+    // for it: a player made meanwhile waits for what is under way.
+    static void prepare();
     // Releases the player, its video and its sound, and the memory their threads left behind.
     ~QtMediaPlayer() override;
 
