@@ -94,12 +94,14 @@ private:
 // Whether the desktop draws with OpenGL, where Qt's video widget draws the frames on the graphics
 // card and keeps nothing. Finding out loads the desktop's OpenGL driver, the larger part of the
 // first player's making: it is done once a process, on a thread of its own begun by the first call,
-// while the player's own start goes on here; the answer waits for it.
+// while the player's own start goes on here; the answer waits for it. A desktop whose OpenGL cannot
+// be used from another thread is asked on this one, when the answer is needed.
 const std::shared_future<bool>& openglAnswer() {
-    static const std::shared_future<bool> answer = std::async(std::launch::async, [] {
-                                                       QOpenGLContext context;
-                                                       return context.create();
-                                                   }).share();
+    static const std::shared_future<bool> answer =
+        std::async(QOpenGLContext::supportsThreadedOpenGL() ? std::launch::async : std::launch::deferred, [] {
+            QOpenGLContext context;
+            return context.create();
+        }).share();
     return answer;
 }
 
