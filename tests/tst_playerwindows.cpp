@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -69,6 +71,19 @@ void addKinds() {
     QTest::newRow("VLC") << "vlc";
 }
 
+// The sizes a widget is given, in the order its resize events tell them.
+class SizesSeen : public QObject {
+public:
+    QList<QSize> sizes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            sizes.append(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+};
+
 // Whole twips of the window's client area: the player windows have no frame.
 double pixelsToTwips(int px) {
     return Twips::fromPixels(px);
@@ -109,6 +124,23 @@ private slots:
         QCOMPARE(p.window->cmdSMSClose->Left(), width - 520 - 200);
         QCOMPARE(p.window->cmdSMSClose->Top(), 0.0);
         QCOMPARE(p.window->cmdSMSClose->icon().availableSizes().value(0), QSize(28, 28));
+    }
+
+    // Shown, the window has the size it keeps from the start: it is not first laid out and drawn at
+    // its design size and then again at the screen's, with the video following it as it starts.
+    void windowsAreLaidOutOnceAtTheScreensSize_data() { addKinds(); }
+    void windowsAreLaidOutOnceAtTheScreensSize() {
+        QFETCH(QString, kind);
+        PlayerWindow* w = kind == QLatin1String("wmp") ? static_cast<PlayerWindow*>(new frmWMPPlayer())
+                                                       : static_cast<PlayerWindow*>(new frmVLCPlayer());
+        SizesSeen seen;
+        w->installEventFilter(&seen);
+        main_->ConnectPlayerWindow(w);
+        w->Show();
+        QTRY_VERIFY(w->isMaximized());
+        QTest::qWait(50);
+        w->removeEventFilter(&seen);
+        QCOMPARE(seen.sizes, QList<QSize>{w->screen()->availableGeometry().size()});
     }
 
     void mediaPlayerLiesBelowTheButtons() {

@@ -48,7 +48,11 @@ public:
     // that the first control does not wait for its plugins to load. Nothing when libvlc cannot start.
     static void prepare();
 
+    // Under X the control's window is filled black by the X server, not painted by Qt.
+    QPaintEngine* paintEngine() const override;
+
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

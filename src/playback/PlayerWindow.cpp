@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <cmath>
 
 QString RateText(double rate) {
@@ -31,6 +32,11 @@ void CentreWatermarkOn(const Form* window) {
 PlayerWindow::PlayerWindow(const QString& name, double designWidth, double designHeight) : Form(name) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     Move(0, 0, designWidth, designHeight);
+    // Given the screen's free area before it is first shown, the window is mapped, laid out and
+    // drawn once, at the size the desktop gives it, and so is the video in it: mapped at its design
+    // size, it was drawn twice and the video's output followed the resize while it started.
+    if (const QScreen* s = screen())
+        setGeometry(s->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 
     cmdSpeedUp = placed(new CommandButton(this, QStringLiteral("cmdSpeedUp"), QStringLiteral("加速")), 0, 0, 975, 400);

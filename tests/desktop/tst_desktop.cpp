@@ -6,6 +6,8 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Forms.h"
+#include "platform/PlayerComponents.h"
+#include "platform/VlcPluginControl.h"
 #include "playback/frmTime.h"
 #include "playback/frmVLCPlayer.h"
 #include "playback/frmWater.h"
@@ -241,6 +243,30 @@ private slots:
         settle();
         QCOMPARE(focus(), before);
         QVERIFY(stateOf(waterId()).viewable);
+    }
+
+    // Before its first picture the real VLC control is black all over: the X server fills its
+    // windows, and nothing of the desktop beneath shows through.
+    void theVideoIsBlackBeforeItsFirstPicture() {
+        PlayerComponents::install(nullptr); // the real control; the next scene brings the fakes back
+        QWidget window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        // Clear of the watermark in the middle of the screen and of the time window at the top right.
+        window.setGeometry(20, 60, 400, 240);
+        VlcPluginControl* video = PlayerComponents::createVlcPlugin(&window);
+        video->setGeometry(window.rect());
+        window.show();
+        window.raise();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        QCOMPARE(shown.size(), window.size());
+        for (int y = 0; y < shown.height(); y += 7)
+            for (int x = 0; x < shown.width(); x += 7) {
+                const QColor c = shown.pixelColor(x, y);
+                QVERIFY2(std::max({c.red(), c.green(), c.blue()}) < 16,
+                         qPrintable(QStringLiteral("%1 at %2,%3").arg(c.name()).arg(x).arg(y)));
+            }
     }
 
     // Each way of the desktop and of other programs of the session to take the watermark off the
