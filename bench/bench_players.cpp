@@ -2,7 +2,8 @@
 // for bench_firstframe, which times the first video frame by the X server's events:
 //
 //   bench_players vlc <address>    our VLC window, started as the main window starts it, a second
-//                                  after the class panel would have started libvlc and GStreamer
+//                                  after the parts panel would have started GStreamer (libvlc
+//                                  started earlier, with the class panel)
 //   bench_players wmp <address>    our Media Player window, likewise
 //
 // Prints the marks of PlayerMarks.h (the start right before the main window's player start, the
@@ -45,8 +46,8 @@ int ours(const QString& kind, const QString& address) {
     auto* main = new frmMain();
     main->Load();
     main->lblmovie->setCaption(address);
-    // The student reaches a part only from the class panel, whose showing has started libvlc and
-    // GStreamer.
+    // The student reaches a part only from the class panel, whose showing has started libvlc, and
+    // then the parts panel, whose showing has started GStreamer.
     PlayerComponents::PrepareVlc();
     PlayerComponents::PrepareMediaPlayer();
     QEventLoop choosing;

@@ -98,6 +98,20 @@ class TestLesson : public QObject {
 private slots:
     void initTestCase() { catchProgramEnd(); }
 
+    // Run first: nothing before it in this program has started GStreamer.
+    void partsPanelStartsGStreamer() {
+        LessonFixture f;
+        f.signInToWeeks();
+        QTest::qWait(200);
+        QVERIFY(!libraryMapped("/libgstreamer-1.0.so"));
+        f.watch();
+        QVERIFY(f->picPoint->Visible());
+        QVERIFY(!libraryMapped("/libgstreamer-1.0.so"));
+        f->picPointOK_Click();
+        QVERIFY(f->picDisk->Visible());
+        QTRY_VERIFY_WITH_TIMEOUT(libraryMapped("/libgstreamer-1.0.so"), 10000);
+    }
+
     // ---- The watch action
 
     void watchAction_data() {

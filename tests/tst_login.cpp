@@ -88,20 +88,16 @@ private slots:
     // Once the class panel shows, libvlc and the Media Player's GStreamer are started for the first
     // viewing, off the click's road; a class panel never shown starts nothing. First of the cases,
     // so that no class panel of this run has been shown yet.
-    void classPanelStartsThePlayers() {
-        const auto mapped = [](const QByteArray& library) {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-        };
-        const QByteArrayList libraries{"/libvlccore.so", "/libgstreamer-1.0.so"};
+    void classPanelStartsLibVlc() {
         MainWindowFixture f;
         QTest::qWait(50);
-        for (const QByteArray& library : libraries)
-            QVERIFY2(!mapped(library), library.constData());
+        QVERIFY(!libraryMapped("/libvlccore.so"));
         f.signIn();
         QVERIFY(f->picClass->Visible());
-        for (const QByteArray& library : libraries)
-            QTRY_VERIFY2_WITH_TIMEOUT(mapped(library), library.constData(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(libraryMapped("/libvlccore.so"), 10000);
+        // GStreamer waits for the parts panel: its start would slow the class panel's showing.
+        QTest::qWait(200);
+        QVERIFY(!libraryMapped("/libgstreamer-1.0.so"));
     }
 
     void passwordShowsStars() {

@@ -138,11 +138,7 @@ private slots:
         Main();
         auto* main = Forms::find<frmMain>();
         QVERIFY(main && QTest::qWaitForWindowExposed(main));
-        const auto mapped = [] {
-            QFile maps(QStringLiteral("/proc/self/maps"));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libkestrova_http.so");
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(libraryMapped("/libkestrova_http.so"), 10000);
     }
 
     // The window takes its size in steps as it shows (its design size, then maximised): the

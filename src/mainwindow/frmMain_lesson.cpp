@@ -4,12 +4,15 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "platform/PlayerComponents.h"
 #include "platform/ResumeNext.h"
 #include "platform/RunOnce.h"
 #include "platform/VbError.h"
 #include "service/Protocol.h"
 #include "service/mWinhttp.h"
 #include "startup/Module1.h"
+
+#include <QTimer>
 
 using namespace Module1;
 
@@ -216,6 +219,9 @@ void frmMain::picPointOK_Click() {
         picLoading->hide();
         picClass->hide();
         picDisk->show();
+        // GStreamer is started for the Media Player while the student chooses a part: at the class
+        // panel its start would slow the panel's showing.
+        QTimer::singleShot(0, this, &PlayerComponents::PrepareMediaPlayer);
     } catch (const VbError& e) {
         ShowHandlerError(e.description());
     }

@@ -233,10 +233,9 @@ void frmMain::cmdOK_Click() {
         picLogin->hide();
         picClass->show();
         SignedIn = true;
-        // Once the class panel is painted, libvlc and GStreamer are started for the first viewing
-        // while the student chooses a week.
+        // Once the class panel is painted, libvlc is started for the first viewing while the student
+        // chooses a week.
         QTimer::singleShot(0, this, &PlayerComponents::PrepareVlc);
-        QTimer::singleShot(0, this, &PlayerComponents::PrepareMediaPlayer);
         const bool notice = TenantRow->classNotice;
         picClassInform->setVisible(notice);
         if (notice)

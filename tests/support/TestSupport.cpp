@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
@@ -44,4 +45,9 @@ void catchProgramEnd() {
 QString watermarkText(const QString& number, const QString& name) {
     return name.isEmpty() ? number + QLatin1Char(',')
                           : number + QLatin1Char(',') + QChar(0x2066) + name + QChar(0x2069);
+}
+
+bool libraryMapped(const QByteArray& path) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(path);
 }

@@ -49,3 +49,6 @@ void catchProgramEnd();
 // The watermark's text of a number and a name as its label holds it: the name set apart in a
 // left-to-right run after the comma.
 QString watermarkText(const QString& number, const QString& name);
+
+// Whether a library whose path holds the text is mapped into this process.
+bool libraryMapped(const QByteArray& path);
