@@ -126,13 +126,10 @@ private slots:
         Main();
         auto* main = Forms::find<frmMain>();
         QVERIFY(main && main->picLogin->Visible());
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QString mapped = QString::fromLocal8Bit(maps.readAll());
-        QVERIFY2(!mapped.contains(library), qPrintable(library + QStringLiteral(" is mapped")));
+        QVERIFY2(!libraryMapped(library.toLocal8Bit()), qPrintable(library + QStringLiteral(" is mapped")));
     }
 
-    // Once the login panel is painted, the transport is loaded while the student types.
+    // Once the login panel has shown, the transport is loaded while the student types.
     void transportLoadedAfterTheFirstPaint() {
         FakeMessageBox box;
         Main();
