@@ -1,6 +1,7 @@
 #include "platform/LibVlcPlayer.h"
 
 #include "platform/PlayerModule.h"
+#include "platform/ServerFill.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@
 #include <string>
 #include <unistd.h>
 #include <vlc/vlc.h>
-#include <xcb/xcb.h>
 
 // The functions of libvlc that the player uses, looked up in the library at run time.
 struct LibVlcApi {
@@ -257,60 +257,14 @@ bool windowless(const QString& videoOutput) {
     return videoOutput == QLatin1String("dummy");
 }
 
-// Under X the video's windows are left to the X server, which fills them black wherever the video
-// does not cover them: Qt neither paints them nor copies them to the screen. At the size of the
-// screen that took tens of milliseconds at each of the window's first paints, while the video
-// waited for the player's start.
-void leaveToTheServer(QWidget* w) {
-    w->setAutoFillBackground(false);
-    w->setAttribute(Qt::WA_NativeWindow);
-    w->setAttribute(Qt::WA_PaintOnScreen);
-    w->setAttribute(Qt::WA_NoSystemBackground);
-    w->setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-// For a window left to the server: black as its background, given again whenever Qt makes a new
-// native window for the widget.
-void fillBlackOnTheServer(QWidget* w, const QEvent* event) {
-    if (event->type() != QEvent::WinIdChange || !w->testAttribute(Qt::WA_PaintOnScreen) || !w->internalWinId())
-        return;
-    const auto* app = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = app ? app->connection() : nullptr;
-    if (!c)
-        return;
-    const uint32_t black = xcb_setup_roots_iterator(xcb_get_setup(c)).data->black_pixel;
-    xcb_change_window_attributes(c, xcb_window_t(w->internalWinId()), XCB_CW_BACK_PIXEL, &black);
-    xcb_clear_area(c, 0, xcb_window_t(w->internalWinId()), 0, 0, 0, 0);
-    xcb_flush(c);
-}
-
-bool onX11() {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
-}
-
-// The native window that libvlc draws into; the control's own widgets stay Qt's.
-class VideoSurface : public QWidget {
+// The native window that libvlc draws into, which the X server fills black wherever the video does
+// not cover it; the control's own widgets stay Qt's.
+class VideoSurface : public ServerFilledWindow {
 public:
-    explicit VideoSurface(QWidget* parent) : QWidget(parent) {
+    explicit VideoSurface(QWidget* parent) : ServerFilledWindow(parent, Qt::black) {
         setObjectName(QStringLiteral("videoSurface"));
-        setAutoFillBackground(true);
-        setPalette(QPalette(Qt::black));
-        // The control around it becomes a native window too, so that the window's own native
-        // buttons can lie over the video.
-        if (onX11())
-            leaveToTheServer(this);
         // Mouse presses go to the window beneath, as the player's own window lets them through.
         setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    // Nothing of Qt paints a window that the server fills.
-    QPaintEngine* paintEngine() const override {
-        return testAttribute(Qt::WA_PaintOnScreen) ? nullptr : QWidget::paintEngine();
-    }
-
-protected:
-    bool event(QEvent* event) override {
-        fillBlackOnTheServer(this, event);
-        return QWidget::event(event);
     }
 };
 } // namespace
@@ -556,7 +510,7 @@ QPaintEngine* LibVlcPlayer::paintEngine() const {
 }
 
 bool LibVlcPlayer::event(QEvent* event) {
-    fillBlackOnTheServer(this, event);
+    fillOnTheServer(this, event, Qt::black);
     return VlcPluginControl::event(event);
 }
 

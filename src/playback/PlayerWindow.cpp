@@ -1,9 +1,9 @@
 #include "playback/PlayerWindow.h"
 
 #include "platform/ResumeNext.h"
+#include "platform/ServerFill.h"
 #include "playback/frmWater.h"
 
-#include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
 #include <cmath>
@@ -72,6 +72,8 @@ void PlayerWindow::moveEvent(QMoveEvent* event) {
 
 void PlayerWindow::resizeEvent(QResizeEvent* event) {
     Form::resizeEvent(event);
+    if (background_)
+        background_->setGeometry(rect());
     KeepWatermarkCentred();
 }
 
@@ -99,10 +101,27 @@ void PlayerWindow::PlaceCloseButton() {
 
 void PlayerWindow::KeepTopRowOverVideo() {
     // A video drawn into a native window of the desktop covers whatever is painted beneath it.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!onX11())
         return;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdSpeedUp, cmdSpeedDown, txtRate, cmdSMSClose}) {
         w->setAttribute(Qt::WA_NativeWindow);
         w->raise();
     }
+}
+
+void PlayerWindow::LeaveBackgroundToTheServer() {
+    if (background_ || !onX11())
+        return;
+    // A control that Qt draws into the window itself would lie hidden under the background's window.
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* c : controls)
+        if (!c->isWindow() && !c->testAttribute(Qt::WA_NativeWindow))
+            return;
+    // At the window's first showing Qt painted the whole window's background at the size of the
+    // screen before the video could start; the X server fills it as it maps the window.
+    background_ = new ServerFilledWindow(this, palette().color(QPalette::Window));
+    background_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    background_->setGeometry(rect());
+    background_->lower();
+    background_->show();
 }

@@ -46,7 +46,13 @@ protected:
     void PlaceCloseButton();
     // The top row is drawn over a video that lies beneath it.
     void KeepTopRowOverVideo();
+    // Under X, when every control on the window is a native window of its own: the window's own
+    // background, where no control covers it, is a native window beneath them all that the X server
+    // fills with the window's colour, and Qt paints nothing of the window itself.
+    void LeaveBackgroundToTheServer();
 
 private:
     void KeepWatermarkCentred();
+
+    QWidget* background_ = nullptr;
 };

@@ -54,6 +54,7 @@ void frmVLCPlayer::Form_Load() {
     // Made after the design controls, the video lies beneath them.
     VLC1->lower();
     KeepTopRowOverVideo();
+    LeaveBackgroundToTheServer();
     Forms::use<frmTime>()->Show();
 }
 

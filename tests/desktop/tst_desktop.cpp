@@ -269,6 +269,56 @@ private slots:
             }
     }
 
+    // The VLC window with the real control: Qt paints nothing of the window itself, not at its
+    // first showing nor when the window manager gives it its size; the X server fills what the
+    // video and the top row leave free with the window's colour, beneath the video and the buttons.
+    void theVlcWindowsBackgroundIsTheServers() {
+        player_->Unload();
+        PlayerComponents::install(nullptr); // the real control; the next scene brings the fakes back
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        auto* window = new frmVLCPlayer();
+        window->installEventFilter(&counter);
+        window->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        settle();
+        QCOMPARE(counter.paints, 0);
+
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        QCOMPARE(shown.size(), window->size());
+        const QColor background = window->palette().color(QPalette::Window);
+        const QRect video(window->VLC1->mapTo(window, QPoint(0, 0)), window->VLC1->size());
+        QVERIFY(video.width() < shown.width() && video.height() < shown.height());
+        struct Spot {
+            const char* what;
+            QPoint at;
+            bool isBackground;
+        };
+        const QRect button(window->cmdSpeedUp->mapTo(window, QPoint(0, 0)), window->cmdSpeedUp->size());
+        for (const Spot& s :
+             {Spot{"right of the video", {(video.right() + shown.width()) / 2, video.center().y()}, true},
+              Spot{"below the video", {video.center().x(), (video.bottom() + shown.height()) / 2}, true},
+              Spot{"the video", video.center(), false}}) {
+            const QColor c = shown.pixelColor(s.at);
+            QVERIFY2(
+                (c.rgb() == background.rgb()) == s.isBackground,
+                qPrintable(QStringLiteral("%1 at %2,%3 (%4)").arg(c.name()).arg(s.at.x()).arg(s.at.y()).arg(s.what)));
+        }
+        QVERIFY(std::max({shown.pixelColor(video.center()).red(), shown.pixelColor(video.center()).green(),
+                          shown.pixelColor(video.center()).blue()}) < 16);
+        // The button over the video is drawn, not covered: its face is not the video's black all over.
+        int drawn = 0;
+        for (int x = button.left(); x <= button.right(); ++x)
+            drawn += shown.pixelColor(x, button.center().y()).lightness() > 64;
+        QVERIFY2(drawn > button.width() / 2, qPrintable(QString::number(drawn)));
+        window->Unload();
+    }
+
     // Each way of the desktop and of other programs of the session to take the watermark off the
     // video; the next tick of the player window's timer puts it back.
     void theNextTickTakesBackWhatTheDesktopDid_data() {
