@@ -2,8 +2,8 @@
 // for bench_firstframe, which times the first video frame by the X server's events:
 //
 //   bench_players vlc <address>    our VLC window, started as the main window starts it, a second
-//                                  after the parts panel would have started GStreamer (libvlc
-//                                  started earlier, with the class panel)
+//                                  after the main window showed the parts panel, whose showing
+//                                  starts GStreamer (libvlc started earlier, with the class panel)
 //   bench_players wmp <address>    our Media Player window, likewise
 //
 // Prints the marks of PlayerMarks.h (the start right before the main window's player start, the
@@ -47,9 +47,13 @@ int ours(const QString& kind, const QString& address) {
     main->Load();
     main->lblmovie->setCaption(address);
     // The student reaches a part only from the class panel, whose showing has started libvlc, and
-    // then the parts panel, whose showing has started GStreamer.
+    // then the parts panel, whose showing has started GStreamer, and clicks on the parts panel of
+    // the main window, which is on the screen with what it has drawn.
     PlayerComponents::PrepareVlc();
     PlayerComponents::PrepareMediaPlayer();
+    main->Show();
+    main->picDisk->show();
+    main->picDisk->raise();
     QEventLoop choosing;
     QTimer::singleShot(1000, &choosing, &QEventLoop::quit);
     choosing.exec();
