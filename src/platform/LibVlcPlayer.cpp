@@ -385,10 +385,7 @@ LibVlcPlayer::LibVlcPlayer(QWidget* parent) : VlcPluginControl(parent), api_(api
     for (int type : kEvents)
         api_->event_attach(events, type, &LibVlcCallbacks::onEvent, this);
 
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::black));
-    if (onX11())
-        leaveToTheServer(this);
+    fillWithOneColour(this, Qt::black);
     surface_ = new VideoSurface(this);
 }
 

@@ -35,7 +35,12 @@ bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-void leaveToTheServer(QWidget* w) {
+void fillWithOneColour(QWidget* w, const QColor& colour) {
+    w->setPalette(QPalette(colour));
+    if (!onX11()) {
+        w->setAutoFillBackground(true);
+        return;
+    }
     w->setAutoFillBackground(false);
     w->setAttribute(Qt::WA_NativeWindow);
     w->setAttribute(Qt::WA_PaintOnScreen);
@@ -57,10 +62,7 @@ void fillOnTheServer(QWidget* w, const QEvent* event, const QColor& colour) {
 }
 
 ServerFilledWindow::ServerFilledWindow(QWidget* parent, const QColor& colour) : QWidget(parent), colour_(colour) {
-    setAutoFillBackground(true);
-    setPalette(QPalette(colour));
-    if (onX11())
-        leaveToTheServer(this);
+    fillWithOneColour(this, colour);
 }
 
 QPaintEngine* ServerFilledWindow::paintEngine() const {

@@ -11,16 +11,15 @@
 // Whether the program runs on an X server, where native windows can be left to it.
 bool onX11();
 
-// Makes the widget a native window that Qt neither paints nor copies to the screen; what fills it
-// is the X server's (fillOnTheServer). Only under X.
-void leaveToTheServer(QWidget* w);
+// Gives the widget one colour: under X it becomes a native window that Qt neither paints nor
+// copies to the screen, which the X server fills (fillOnTheServer); elsewhere Qt paints it.
+void fillWithOneColour(QWidget* w, const QColor& colour);
 
 // For a widget left to the server, from its event(): the colour as its native window's background,
 // given again whenever Qt makes a new native window for the widget.
 void fillOnTheServer(QWidget* w, const QEvent* event, const QColor& colour);
 
-// A widget of one colour: under X a native window that the server fills (leaveToTheServer),
-// elsewhere painted by Qt.
+// A widget of one colour (fillWithOneColour).
 class ServerFilledWindow : public QWidget {
 public:
     ServerFilledWindow(QWidget* parent, const QColor& colour);

@@ -309,8 +309,8 @@ private slots:
                 (c.rgb() == background.rgb()) == s.isBackground,
                 qPrintable(QStringLiteral("%1 at %2,%3 (%4)").arg(c.name()).arg(s.at.x()).arg(s.at.y()).arg(s.what)));
         }
-        QVERIFY(std::max({shown.pixelColor(video.center()).red(), shown.pixelColor(video.center()).green(),
-                          shown.pixelColor(video.center()).blue()}) < 16);
+        const QColor middle = shown.pixelColor(video.center());
+        QVERIFY(std::max({middle.red(), middle.green(), middle.blue()}) < 16);
         // The button over the video is drawn, not covered: its face is not the video's black all over.
         int drawn = 0;
         for (int x = button.left(); x <= button.right(); ++x)
